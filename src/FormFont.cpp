@@ -1,0 +1,72 @@
+#include "FormFont.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+void provideFontFamily(const QString& family, const QString& relativeFile)
+{
+    if (QFontDatabase::hasFamily(family))
+        return;
+    const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation, relativeFile);
+    if (!file.isEmpty())
+        QFontDatabase::addApplicationFont(file);
+}
+
+namespace {
+
+bool fitsIn(const QFontMetrics& metrics, const QString& text, const QRect& room)
+{
+    return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
+}
+
+bool captionFits(const QLabel* label)
+{
+    return fitsIn(label->fontMetrics(), label->text(), label->contentsRect());
+}
+
+bool captionFits(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return fitsIn(button->fontMetrics(), button->text(), room);
+}
+
+} // namespace
+
+bool captionsFit(const QWidget* form)
+{
+    for (const QLabel* label : form->findChildren<QLabel*>()) {
+        if (!captionFits(label))
+            return false;
+    }
+    for (const QPushButton* button : form->findChildren<QPushButton*>()) {
+        if (!captionFits(button))
+            return false;
+    }
+    return true;
+}
+
+void fitCaptions(QWidget* form)
+{
+    constexpr int narrowest = 80;
+    constexpr int smallestPixels = 6;
+
+    QFont font = form->font();
+    while (!captionsFit(form)) {
+        const int stretch = font.stretch() > 0 ? font.stretch() : QFont::Unstretched;
+        const int pixels = QFontInfo(font).pixelSize();
+        if (stretch > narrowest)
+            font.setStretch(stretch - 5);
+        else if (pixels > smallestPixels)
+            font.setPixelSize(pixels - 1);
+        else
+            return;
+        form->setFont(font);
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+class QString;
+class QWidget;
+
+// Makes the named family available to the program when the system has none
+// of that name but ships a metric-compatible copy under its data directories
+// (relativeFile, for example "wine/fonts/ms_sans_serif.ttf").
+void provideFontFamily(const QString& family, const QString& relativeFile);
+
+// True when every label's and push button's caption on form is shown whole
+// inside its control.
+bool captionsFit(const QWidget* form);
+
+// Narrows, then shrinks, the form's font until every caption fits its control.
+// With the metric-compatible face at 96 dpi nothing changes; with a wider
+// substitute, or a higher font dpi, the fixed geometry would cut captions off.
+void fitCaptions(QWidget* form);

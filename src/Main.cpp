@@ -1,0 +1,62 @@
+#include "Main.h"
+
+#include "FormFont.h"
+#include "NamePart.h"
+
+#include <QFile>
+#include <QScreen>
+#include <QStyle>
+
+transfer::HeaderBlock HeaderBuffer;
+
+namespace {
+
+// The path as the file layer takes it: the file system's own bytes on POSIX,
+// UTF-8 on Windows, where the layer opens it as a wide string.
+std::string filePath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent)
+{
+    provideFontFamily(QStringLiteral("MS Sans Serif"), QStringLiteral("wine/fonts/ms_sans_serif.ttf"));
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    fitCaptions(this);
+    // Placed by the program itself, so that it is centred even where no
+    // window manager places it.
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                             screen()->availableGeometry()).topLeft());
+    Button1->setFocus();
+}
+
+void TForm1::Button1Click()
+{
+    if (!OpenDialog1.Execute(this))
+        return;
+    showFileName(edSrcFile, OpenDialog1.FileName);
+    showStatus(transfer::capture(filePath(OpenDialog1.FileName), HeaderBuffer));
+}
+
+void TForm1::Button2Click()
+{
+}
+
+void TForm1::showFileName(QLineEdit* box, const QString& path)
+{
+    box->setText(namePart(path));
+}
+
+void TForm1::showStatus(transfer::Status status)
+{
+    StatusBar1->showMessage(QString::fromUtf8(transfer::statusText(status)));
+}

@@ -1,0 +1,16 @@
+#include "Main.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[])
+{
+    QApplication Application(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/varnhelm.xpm")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("varnhelm"));
+
+    TForm1 Form1;
+    Form1.show();
+    QApplication::exec();
+    return 0;
+}

@@ -1,0 +1,96 @@
+#include "PosixFiles.h"
+#include "TempFiles.h"
+#include "transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sys/file.h>
+
+using transfer::HeaderBlock;
+using transfer::HeaderSize;
+using transfer::Status;
+
+namespace {
+
+HeaderBlock heldHeader()
+{
+    HeaderBlock block;
+    const Bytes bytes = pattern(HeaderSize, 4);
+    std::copy(bytes.begin(), bytes.end(), block.bytes.begin());
+    block.complete = true;
+    return block;
+}
+
+void expectOpenFailureKeepsHeader(const std::string& path)
+{
+    HeaderBlock block = heldHeader();
+    const HeaderBlock before = block;
+    const auto start = std::chrono::steady_clock::now();
+
+    EXPECT_EQ(transfer::capture(path, block), Status::OpenFailed);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(block.bytes, before.bytes);
+    EXPECT_TRUE(block.complete);
+}
+
+TEST(CapturePosix, fifoFailsToOpenAtOnce)
+{
+    TempFolder folder;
+    makeFifo(folder.path("pipe.avi"));
+    expectOpenFailureKeepsHeader(folder.path("pipe.avi"));
+}
+
+TEST(CapturePosix, deviceFailsToOpen)
+{
+    expectOpenFailureKeepsHeader("/dev/zero");
+}
+
+TEST(CapturePosix, socketFailsToOpen)
+{
+    TempFolder folder;
+    BoundSocket socket(folder.path("socket.avi"));
+    expectOpenFailureKeepsHeader(folder.path("socket.avi"));
+}
+
+TEST(CapturePosix, fileLockedExclusivelyByAnotherProcessFailsToOpen)
+{
+    TempFolder folder;
+    const Bytes original = pattern(HeaderSize, 8);
+    writeFile(folder.path("busy.avi"), original);
+    {
+        LockHolder other(folder.path("busy.avi"), LOCK_EX);
+        expectOpenFailureKeepsHeader(folder.path("busy.avi"));
+    }
+    HeaderBlock block;
+    EXPECT_EQ(transfer::capture(folder.path("busy.avi"), block), Status::ReadingOk);
+    EXPECT_EQ(readFile(folder.path("busy.avi")), original);
+}
+
+TEST(CapturePosix, fileSharedWithAnotherReaderIsRead)
+{
+    TempFolder folder;
+    writeFile(folder.path("shared.avi"), pattern(HeaderSize, 8));
+    LockHolder other(folder.path("shared.avi"), LOCK_SH);
+
+    HeaderBlock block;
+    EXPECT_EQ(transfer::capture(folder.path("shared.avi"), block), Status::ReadingOk);
+}
+
+// Root opens any file whatever its mode bits say, so this case means
+// something only for an ordinary user; the test suite runs it as one.
+TEST(CapturePosixUnprivileged, fileWithoutReadPermissionFailsToOpen)
+{
+    if (runningAsRoot())
+        GTEST_SKIP() << "mode bits do not stop root; run as an ordinary user";
+    TempFolder folder;
+    const std::string path = folder.path("locked away.avi");
+    writeFile(path, pattern(HeaderSize, 2));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+
+    expectOpenFailureKeepsHeader(path);
+}
+
+} // namespace
