@@ -16,6 +16,16 @@ void provideFontFamily(const QString& family, const QString& relativeFile)
         QFontDatabase::addApplicationFont(file);
 }
 
+void pinFontToPixels(QWidget* form)
+{
+    constexpr qreal referenceDpi = 96;
+    QFont font = form->font();
+    if (font.pointSizeF() > 0) {
+        font.setPixelSize(qRound(font.pointSizeF() * referenceDpi / 72));
+        form->setFont(font);
+    }
+}
+
 namespace {
 
 bool fitsIn(const QFontMetrics& metrics, const QString& text, const QRect& room)

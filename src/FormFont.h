@@ -8,6 +8,11 @@ class QWidget;
 // (relativeFile, for example "wine/fonts/ms_sans_serif.ttf").
 void provideFontFamily(const QString& family, const QString& relativeFile);
 
+// Gives the form's font the pixel size its point size has at 96 dpi. The
+// form's geometry is in pixels, so its font must not grow with the screen's
+// font dpi.
+void pinFontToPixels(QWidget* form);
+
 // True when every label's and push button's caption on form is shown whole
 // inside its control.
 bool captionsFit(const QWidget* form);

@@ -31,11 +31,12 @@ TForm1::TForm1(QWidget* parent)
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    pinFontToPixels(this);
     fitCaptions(this);
     // Placed by the program itself, so that it is centred even where no
     // window manager places it.
-    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                             screen()->availableGeometry()).topLeft());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    screen()->availableGeometry()));
     Button1->setFocus();
 }
 

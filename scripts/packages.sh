@@ -1,0 +1,7 @@
+# The distribution's packages the project needs, sourced by the scripts.
+# fonts-wine ships the metric-compatible "MS Sans Serif" the window is laid
+# out for.
+build_packages="cmake ninja-build g++ qt6-base-dev fonts-wine"
+# For the tests: GoogleTest, a second sans-serif font that is too wide for the
+# layout, and a real X server with input for the end-to-end test.
+test_packages="libgtest-dev fonts-dejavu-core xvfb xauth xdotool x11-utils"

@@ -1,0 +1,331 @@
+#include "DialogDriver.h"
+#include "FormFont.h"
+#include "Main.h"
+#include "NamePart.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using transfer::HeaderSize;
+
+namespace {
+
+QByteArray pattern(qsizetype size, int seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 131 + seed * 17 + (i >> 8)) & 0xFF);
+    return bytes;
+}
+
+QByteArray heldBytes()
+{
+    return QByteArray(reinterpret_cast<const char*>(HeaderBuffer.bytes.data()), HeaderSize);
+}
+
+} // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controlsStandWhereTheFormPutsThem_data();
+    void controlsStandWhereTheFormPutsThem();
+    void windowIsFixedSizeWithCloseButtonOnly();
+    void windowIsCentredOnTheScreen();
+    void tabOrderStartsAtSourceButton();
+    void formUsesItsOwnFontAndEveryCaptionFits();
+    void tooWideFallbackFontIsFittedToTheControls();
+
+    void namePart_data();
+    void namePart();
+
+    void sourceButtonCapturesTheChosenFile_data();
+    void sourceButtonCapturesTheChosenFile();
+    void missingSourceKeepsHeldHeader();
+    void dialogOffersTheLastConfirmedPath();
+    void cancelledDialogChangesNothing();
+    void typedBoxTextIsOverwrittenByTheNextCommand();
+
+private:
+    QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
+    QLineEdit* box(const char* name) { return form->findChild<QLineEdit*>(name); }
+    QString status() { return form->findChild<QStatusBar*>("StatusBar1")->currentMessage(); }
+    QString makeFile(const QString& name, const QByteArray& bytes);
+
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+void FormTest::init()
+{
+    HeaderBuffer = {};
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void FormTest::cleanup()
+{
+    form.reset();
+    folder.reset();
+}
+
+QString FormTest::makeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void FormTest::controlsStandWhereTheFormPutsThem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Label1") << "Label1" << "QLabel" << QRect(3, 11, 56, 13) << "Source File:";
+    QTest::newRow("Label2") << "Label2" << "QLabel" << QRect(3, 35, 68, 13) << "Corrupted File:";
+    QTest::newRow("Button1") << "Button1" << "QPushButton" << QRect(224, 8, 113, 22) << "Select Source File...";
+    QTest::newRow("Button2") << "Button2" << "QPushButton" << QRect(224, 32, 113, 22) << "Open Corrupted File...";
+    QTest::newRow("edSrcFile") << "edSrcFile" << "QLineEdit" << QRect(72, 8, 145, 21) << "";
+    QTest::newRow("edCorrFile") << "edCorrFile" << "QLineEdit" << QRect(72, 32, 145, 21) << "";
+    QTest::newRow("StatusBar1") << "StatusBar1" << "QStatusBar" << QRect(0, 61, 343, 19) << "";
+}
+
+void FormTest::controlsStandWhereTheFormPutsThem()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    QWidget* control = form->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->metaObject()->className(), className);
+    QCOMPARE(control->parentWidget(), form.get());
+    QCOMPARE(control->geometry(), geometry);
+    QVERIFY(control->isVisible());
+    if (auto* label = qobject_cast<QLabel*>(control))
+        QCOMPARE(label->text(), text);
+    else if (auto* push = qobject_cast<QPushButton*>(control))
+        QCOMPARE(push->text(), text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        QCOMPARE(edit->text(), text);
+        QVERIFY(!edit->isReadOnly());
+    } else if (auto* bar = qobject_cast<QStatusBar*>(control)) {
+        QCOMPARE(bar->currentMessage(), text);
+        QVERIFY(!bar->isSizeGripEnabled());
+    }
+}
+
+void FormTest::windowIsFixedSizeWithCloseButtonOnly()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral("Varnhelm"));
+    QCOMPARE(form->size(), QSize(343, 80));
+    QCOMPARE(form->minimumSize(), QSize(343, 80));
+    QCOMPARE(form->maximumSize(), QSize(343, 80));
+
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    form->resize(600, 300);
+    QCOMPARE(form->size(), QSize(343, 80));
+}
+
+void FormTest::windowIsCentredOnTheScreen()
+{
+    const QRect screen = form->screen()->availableGeometry();
+    const QPoint offCentre = form->geometry().center() - screen.center();
+    QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1,
+             qPrintable(QStringLiteral("off centre by %1,%2").arg(offCentre.x()).arg(offCentre.y())));
+}
+
+void FormTest::tabOrderStartsAtSourceButton()
+{
+    QApplication::setActiveWindow(form.get());
+    QTRY_COMPARE(QApplication::focusWidget(), button("Button1"));
+
+    const QList<QWidget*> expected{button("Button2"), box("edSrcFile"), box("edCorrFile"), button("Button1")};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void FormTest::formUsesItsOwnFontAndEveryCaptionFits()
+{
+    QCOMPARE(form->font().pixelSize(), 11);
+    QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("MS Sans Serif"));
+    QVERIFY(captionsFit(form.get()));
+
+    // The face is metric-compatible: the labels are as wide as their text.
+    const QFontMetrics metrics(form->font());
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("Source File:")), 56);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("Corrupted File:")), 68);
+}
+
+void FormTest::tooWideFallbackFontIsFittedToTheControls()
+{
+    QFont wide(QStringLiteral("DejaVu Sans"));
+    wide.setPixelSize(11);
+    QCOMPARE(QFontInfo(wide).family(), QStringLiteral("DejaVu Sans"));
+    form->setFont(wide);
+    QVERIFY2(!captionsFit(form.get()), "the fallback must be too wide for this case to mean anything");
+
+    fitCaptions(form.get());
+
+    QVERIFY(captionsFit(form.get()));
+    QVERIFY(form->font().pixelSize() >= 8);
+}
+
+void FormTest::namePart_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("delimiters");
+    QTest::addColumn<QString>("expected");
+
+    const QString windows = QStringLiteral("\\/:");
+    const QString posix = QStringLiteral("/");
+    QTest::newRow("windows folder") << "C:\\Clips\\holiday.avi" << windows << "holiday.avi";
+    QTest::newRow("windows drive only") << "C:holiday.avi" << windows << "holiday.avi";
+    QTest::newRow("windows slash") << "C:/Clips/holiday.avi" << windows << "holiday.avi";
+    QTest::newRow("windows share") << "\\\\nas\\video\\a b.avi" << windows << "a b.avi";
+    QTest::newRow("windows bare name") << "holiday.avi" << windows << "holiday.avi";
+    QTest::newRow("posix folder") << "/home/ann/Clips/holiday.avi" << posix << "holiday.avi";
+    QTest::newRow("posix bare name") << "holiday.avi" << posix << "holiday.avi";
+    QTest::newRow("posix colon and backslash are name") << "/home/ann/10:30 a\\b.avi" << posix << "10:30 a\\b.avi";
+    QTest::newRow("posix trailing slash") << "/home/ann/" << posix << "";
+    QTest::newRow("posix non-ascii") << "/home/ann/Äpfel – día.avi" << posix << "Äpfel – día.avi";
+}
+
+void FormTest::namePart()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, delimiters);
+    QFETCH(QString, expected);
+    QCOMPARE(::namePart(path, delimiters), expected);
+}
+
+void FormTest::sourceButtonCapturesTheChosenFile_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<QString>("expectedStatus");
+    QTest::addColumn<bool>("complete");
+
+    QTest::newRow("empty") << qsizetype(0) << "Error reading file" << false;
+    QTest::newRow("short") << qsizetype(HeaderSize - 1) << "Error reading file" << false;
+    QTest::newRow("exact") << qsizetype(HeaderSize) << "Reading OK" << true;
+    QTest::newRow("longer") << qsizetype(HeaderSize * 40) << "Reading OK" << true;
+}
+
+void FormTest::sourceButtonCapturesTheChosenFile()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(QString, expectedStatus);
+    QFETCH(bool, complete);
+    const QByteArray contents = pattern(size, 3);
+    const QString path = makeFile(QStringLiteral("my clip.avi"), contents);
+
+    const DialogVisit visit = pressAndChoose(button("Button1"), path);
+
+    QVERIFY(visit.shown);
+    QCOMPARE(box("edSrcFile")->text(), QStringLiteral("my clip.avi"));
+    QCOMPARE(status(), expectedStatus);
+    QCOMPARE(HeaderBuffer.complete, complete);
+    if (complete)
+        QCOMPARE(heldBytes(), contents.left(HeaderSize));
+    QCOMPARE(box("edCorrFile")->text(), QString());
+}
+
+void FormTest::missingSourceKeepsHeldHeader()
+{
+    const QByteArray a = pattern(HeaderSize, 1);
+    pressAndChoose(button("Button1"), makeFile(QStringLiteral("a.avi"), a));
+    QCOMPARE(status(), QStringLiteral("Reading OK"));
+
+    const QString missing = folder->filePath(QStringLiteral("never made.avi"));
+    const DialogVisit visit = pressAndChoose(button("Button1"), missing);
+
+    QVERIFY(visit.shown);
+    QCOMPARE(box("edSrcFile")->text(), QStringLiteral("never made.avi"));
+    QCOMPARE(status(), QStringLiteral("Error opening file"));
+    QVERIFY(HeaderBuffer.complete);
+    QCOMPARE(heldBytes(), a);
+    QVERIFY(!QFile::exists(missing));
+}
+
+void FormTest::dialogOffersTheLastConfirmedPath()
+{
+    const QString a = makeFile(QStringLiteral("a.avi"), pattern(HeaderSize, 1));
+
+    const DialogVisit first = pressAndChoose(button("Button1"), a);
+    QVERIFY(first.shown);
+    QCOMPARE(first.typedName, QString());
+
+    const DialogVisit again = pressAndCancel(button("Button1"));
+    QVERIFY(again.shown);
+    QCOMPARE(again.preselected, QStringList{a});
+    QCOMPARE(again.typedName, QStringLiteral("a.avi"));
+}
+
+void FormTest::cancelledDialogChangesNothing()
+{
+    const QByteArray a = pattern(HeaderSize, 1);
+    const QString path = makeFile(QStringLiteral("a.avi"), a);
+    pressAndChoose(button("Button1"), path);
+
+    // A name typed before the cancel must not be taken.
+    const DialogVisit visit = pressTypeAndCancel(button("Button1"), folder->filePath(QStringLiteral("other.avi")));
+
+    QVERIFY(visit.shown);
+    QCOMPARE(box("edSrcFile")->text(), QStringLiteral("a.avi"));
+    QCOMPARE(status(), QStringLiteral("Reading OK"));
+    QCOMPARE(heldBytes(), a);
+    QVERIFY(HeaderBuffer.complete);
+    QCOMPARE(pressAndCancel(button("Button1")).preselected, QStringList{path});
+}
+
+void FormTest::typedBoxTextIsOverwrittenByTheNextCommand()
+{
+    QTest::keyClicks(box("edSrcFile"), QStringLiteral("typed over"));
+    QCOMPARE(box("edSrcFile")->text(), QStringLiteral("typed over"));
+
+    pressAndChoose(button("Button1"), makeFile(QStringLiteral("b.avi"), pattern(HeaderSize, 2)));
+
+    QCOMPARE(box("edSrcFile")->text(), QStringLiteral("b.avi"));
+    QCOMPARE(status(), QStringLiteral("Reading OK"));
+}
+
+QTEST_MAIN(FormTest)
+#include "form_test.moc"
