@@ -48,8 +48,18 @@ void TForm1::Button1Click()
     showStatus(transfer::capture(filePath(OpenDialog1.FileName), HeaderBuffer));
 }
 
+// Before a capture has read a whole header there is nothing fit to write:
+// zeros, or the start of a short file, would only damage the clip further.
 void TForm1::Button2Click()
 {
+    if (!HeaderBuffer.complete) {
+        showStatus(transfer::Status::NoHeaderHeld);
+        return;
+    }
+    if (!OpenDialog1.Execute(this))
+        return;
+    showFileName(edCorrFile, OpenDialog1.FileName);
+    showStatus(transfer::repair(filePath(OpenDialog1.FileName), HeaderBuffer));
 }
 
 void TForm1::showFileName(QLineEdit* box, const QString& path)

@@ -69,6 +69,14 @@ private slots:
     void cancelledDialogChangesNothing();
     void typedBoxTextIsOverwrittenByTheNextCommand();
 
+    void repairButtonRefusesWithoutACompleteHeader_data();
+    void repairButtonRefusesWithoutACompleteHeader();
+    void repairButtonWritesTheHeldHeader_data();
+    void repairButtonWritesTheHeldHeader();
+    void missingDamagedFileIsNotCreated();
+    void eachButtonOffersThePathTheOtherConfirmed();
+    void cancelledRepairChangesNothing();
+
 private:
     QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
     QLineEdit* box(const char* name) { return form->findChild<QLineEdit*>(name); }
@@ -325,6 +333,111 @@ void FormTest::typedBoxTextIsOverwrittenByTheNextCommand()
 
     QCOMPARE(box("edSrcFile")->text(), QStringLiteral("b.avi"));
     QCOMPARE(status(), QStringLiteral("Reading OK"));
+}
+
+void FormTest::repairButtonRefusesWithoutACompleteHeader_data()
+{
+    QTest::addColumn<qsizetype>("sourceSize"); // -1: no capture at all
+
+    QTest::newRow("at start") << qsizetype(-1);
+    QTest::newRow("after a short read") << qsizetype(HeaderSize - 1);
+    QTest::newRow("after an empty source") << qsizetype(0);
+}
+
+void FormTest::repairButtonRefusesWithoutACompleteHeader()
+{
+    QFETCH(qsizetype, sourceSize);
+    if (sourceSize >= 0) {
+        pressAndChoose(button("Button1"), makeFile(QStringLiteral("short.avi"), pattern(sourceSize, 1)));
+        QCOMPARE(status(), QStringLiteral("Error reading file"));
+    }
+    const QByteArray damaged = pattern(HeaderSize * 2, 2);
+    const QString path = makeFile(QStringLiteral("damaged.avi"), damaged);
+    QTest::keyClicks(box("edCorrFile"), QStringLiteral("left alone"));
+
+    const DialogVisit visit = pressAndChoose(button("Button2"), path);
+
+    QVERIFY(!visit.shown);
+    QCOMPARE(status(), QStringLiteral("Select a source file first"));
+    QCOMPARE(box("edCorrFile")->text(), QStringLiteral("left alone"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
+}
+
+void FormTest::repairButtonWritesTheHeldHeader_data()
+{
+    QTest::addColumn<qsizetype>("damagedSize");
+
+    QTest::newRow("empty") << qsizetype(0);
+    QTest::newRow("short") << qsizetype(100);
+    QTest::newRow("longer") << qsizetype(HeaderSize * 10 + 1);
+}
+
+void FormTest::repairButtonWritesTheHeldHeader()
+{
+    QFETCH(qsizetype, damagedSize);
+    const QByteArray source = pattern(HeaderSize * 3, 1);
+    pressAndChoose(button("Button1"), makeFile(QStringLiteral("good.avi"), source));
+    const QByteArray damaged = pattern(damagedSize, 2);
+    const QString path = makeFile(QStringLiteral("broken clip.avi"), damaged);
+    QTest::keyClicks(box("edCorrFile"), QStringLiteral("typed over"));
+
+    const DialogVisit visit = pressAndChoose(button("Button2"), path);
+
+    QVERIFY(visit.shown);
+    QCOMPARE(box("edCorrFile")->text(), QStringLiteral("broken clip.avi"));
+    QCOMPARE(box("edSrcFile")->text(), QStringLiteral("good.avi"));
+    QCOMPARE(status(), QStringLiteral("Reparation OK"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), source.left(HeaderSize) + damaged.mid(HeaderSize));
+}
+
+void FormTest::missingDamagedFileIsNotCreated()
+{
+    pressAndChoose(button("Button1"), makeFile(QStringLiteral("good.avi"), pattern(HeaderSize, 1)));
+    const QString missing = folder->filePath(QStringLiteral("not there.avi"));
+
+    const DialogVisit visit = pressAndChoose(button("Button2"), missing);
+
+    QVERIFY(visit.shown);
+    QCOMPARE(box("edCorrFile")->text(), QStringLiteral("not there.avi"));
+    QCOMPARE(status(), QStringLiteral("Error opening file"));
+    QVERIFY(!QFile::exists(missing));
+}
+
+void FormTest::eachButtonOffersThePathTheOtherConfirmed()
+{
+    const QString source = makeFile(QStringLiteral("good.avi"), pattern(HeaderSize, 1));
+    const QString damaged = makeFile(QStringLiteral("broken.avi"), pattern(HeaderSize, 2));
+
+    pressAndChoose(button("Button1"), source);
+    const DialogVisit repairVisit = pressAndChoose(button("Button2"), damaged);
+    QCOMPARE(repairVisit.preselected, QStringList{source});
+    QCOMPARE(repairVisit.typedName, QStringLiteral("good.avi"));
+
+    const DialogVisit captureVisit = pressAndCancel(button("Button1"));
+    QCOMPARE(captureVisit.preselected, QStringList{damaged});
+    QCOMPARE(captureVisit.typedName, QStringLiteral("broken.avi"));
+}
+
+void FormTest::cancelledRepairChangesNothing()
+{
+    const QByteArray source = pattern(HeaderSize, 1);
+    pressAndChoose(button("Button1"), makeFile(QStringLiteral("good.avi"), source));
+    const QByteArray damaged = pattern(HeaderSize * 2, 2);
+    const QString path = makeFile(QStringLiteral("broken.avi"), damaged);
+
+    const DialogVisit visit = pressTypeAndCancel(button("Button2"), path);
+
+    QVERIFY(visit.shown);
+    QCOMPARE(box("edCorrFile")->text(), QString());
+    QCOMPARE(status(), QStringLiteral("Reading OK"));
+    QCOMPARE(heldBytes(), source);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
 }
 
 QTEST_MAIN(FormTest)

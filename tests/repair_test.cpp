@@ -1,0 +1,272 @@
+#include "TempFiles.h"
+#include "transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using transfer::HeaderBlock;
+using transfer::HeaderSize;
+using transfer::Status;
+
+namespace {
+
+HeaderBlock header(std::uint8_t seed)
+{
+    HeaderBlock block;
+    const Bytes bytes = pattern(HeaderSize, seed);
+    std::copy(bytes.begin(), bytes.end(), block.bytes.begin());
+    block.complete = true;
+    return block;
+}
+
+// What the damaged file must hold after a repair: the header, then its own
+// bytes from HeaderSize on.
+Bytes repaired(const Bytes& damaged, const HeaderBlock& block)
+{
+    Bytes expected(block.bytes.begin(), block.bytes.end());
+    if (damaged.size() > HeaderSize)
+        expected.insert(expected.end(), damaged.begin() + HeaderSize, damaged.end());
+    return expected;
+}
+
+struct SizeCase {
+    const char* name;
+    std::size_t size;
+    friend void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RepairBySize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(RepairBySize, writesTheHeaderOverTheStartAndKeepsTheRest)
+{
+    TempFolder folder;
+    const std::string path = folder.path("damaged.avi");
+    const Bytes damaged = pattern(GetParam().size, 200);
+    writeFile(path, damaged);
+    const HeaderBlock block = header(1);
+
+    EXPECT_EQ(transfer::repair(path, block), Status::ReparationOk);
+
+    EXPECT_EQ(readFile(path), repaired(damaged, block));
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, RepairBySize, testing::Values(
+    SizeCase{"empty", 0},
+    SizeCase{"hundredBytes", 100},
+    SizeCase{"oneShort", HeaderSize - 1},
+    SizeCase{"exact", HeaderSize},
+    SizeCase{"oneMore", HeaderSize + 1},
+    SizeCase{"large", 5 * 1024 * 1024 + 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Repair, missingFileFailsToOpenAndIsNotCreated)
+{
+    TempFolder folder;
+    EXPECT_EQ(transfer::repair(folder.path("gone.avi"), header(1)), Status::OpenFailed);
+    EXPECT_FALSE(std::filesystem::exists(folder.path("gone.avi")));
+}
+
+TEST(Repair, folderFailsToOpen)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path("clips"));
+    EXPECT_EQ(transfer::repair(folder.path("clips"), header(1)), Status::OpenFailed);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path("clips")));
+}
+
+TEST(Repair, sourceItselfIsRewrittenWithItsOwnBytes)
+{
+    TempFolder folder;
+    const Bytes source = pattern(3 * HeaderSize, 9);
+    writeFile(folder.path("clip.avi"), source);
+    HeaderBlock block;
+    ASSERT_EQ(transfer::capture(folder.path("clip.avi"), block), Status::ReadingOk);
+
+    EXPECT_EQ(transfer::repair(folder.path("clip.avi"), block), Status::ReparationOk);
+
+    EXPECT_EQ(readFile(folder.path("clip.avi")), source);
+}
+
+TEST(Repair, twiceGivesTheSameFileAsOnce)
+{
+    TempFolder folder;
+    const Bytes damaged = pattern(2 * HeaderSize + 7, 50);
+    writeFile(folder.path("once.avi"), damaged);
+    writeFile(folder.path("twice.avi"), damaged);
+    const HeaderBlock block = header(3);
+
+    ASSERT_EQ(transfer::repair(folder.path("once.avi"), block), Status::ReparationOk);
+    ASSERT_EQ(transfer::repair(folder.path("twice.avi"), block), Status::ReparationOk);
+    ASSERT_EQ(transfer::repair(folder.path("twice.avi"), block), Status::ReparationOk);
+
+    EXPECT_EQ(readFile(folder.path("twice.avi")), readFile(folder.path("once.avi")));
+}
+
+TEST(Repair, oneCaptureRepairsSeveralFiles)
+{
+    TempFolder folder;
+    writeFile(folder.path("source.avi"), pattern(HeaderSize + 99, 4));
+    HeaderBlock block;
+    ASSERT_EQ(transfer::capture(folder.path("source.avi"), block), Status::ReadingOk);
+    const HeaderBlock captured = block;
+
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = folder.path("damaged" + std::to_string(i) + ".avi");
+        const Bytes damaged = pattern(HeaderSize * (i + 1) + 5, static_cast<std::uint8_t>(60 + i));
+        writeFile(path, damaged);
+        EXPECT_EQ(transfer::repair(path, block), Status::ReparationOk);
+        EXPECT_EQ(readFile(path), repaired(damaged, captured));
+    }
+    EXPECT_EQ(block.bytes, captured.bytes);
+}
+
+TEST(Repair, refusedWithoutACompleteHeader)
+{
+    TempFolder folder;
+    const Bytes damaged = pattern(HeaderSize * 2, 70);
+    writeFile(folder.path("damaged.avi"), damaged);
+    writeFile(folder.path("short.avi"), pattern(HeaderSize - 1, 71));
+
+    HeaderBlock atStart;
+    EXPECT_EQ(transfer::repair(folder.path("damaged.avi"), atStart), Status::NoHeaderHeld);
+
+    HeaderBlock afterShortRead = header(5);
+    ASSERT_EQ(transfer::capture(folder.path("short.avi"), afterShortRead), Status::ReadFailed);
+    EXPECT_EQ(transfer::repair(folder.path("damaged.avi"), afterShortRead), Status::NoHeaderHeld);
+
+    EXPECT_EQ(readFile(folder.path("damaged.avi")), damaged);
+}
+
+// The write side of the file layer, wrapped so that a test can make the
+// system's answers fail or come back short.
+enum class WriteFault { none, fails, shortThenNothing, piecemeal };
+WriteFault writeFault = WriteFault::none;
+bool flushFails = false;
+struct CallLog {
+    std::size_t written = 0;
+    std::size_t largestRequest = 0;
+    int reads = 0;
+    int flushes = 0;
+    int closes = 0;
+};
+CallLog callLog;
+
+std::ptrdiff_t faultyWrite(transfer::FileHandle file, const std::uint8_t* from, std::size_t count)
+{
+    callLog.largestRequest = std::max(callLog.largestRequest, count);
+    std::size_t allowed = count;
+    switch (writeFault) {
+    case WriteFault::none:
+        break;
+    case WriteFault::fails:
+        return -1;
+    case WriteFault::shortThenNothing:
+        if (callLog.written >= 1000)
+            return 0;
+        allowed = std::min<std::size_t>(count, 1000);
+        break;
+    case WriteFault::piecemeal:
+        allowed = std::min<std::size_t>(count, 333);
+        break;
+    }
+    const std::ptrdiff_t put = transfer::systemFileCalls.write(file, from, allowed);
+    if (put > 0)
+        callLog.written += static_cast<std::size_t>(put);
+    return put;
+}
+
+std::ptrdiff_t loggedRead(transfer::FileHandle file, std::uint8_t* into, std::size_t count)
+{
+    ++callLog.reads;
+    return transfer::systemFileCalls.read(file, into, count);
+}
+
+bool faultyFlush(transfer::FileHandle file)
+{
+    ++callLog.flushes;
+    return !flushFails && transfer::systemFileCalls.flush(file);
+}
+
+void loggedClose(transfer::FileHandle file)
+{
+    ++callLog.closes;
+    transfer::systemFileCalls.close(file);
+}
+
+transfer::FileCalls faultyCalls()
+{
+    transfer::FileCalls calls = transfer::systemFileCalls;
+    calls.read = loggedRead;
+    calls.write = faultyWrite;
+    calls.flush = faultyFlush;
+    calls.close = loggedClose;
+    return calls;
+}
+
+struct FaultCase {
+    const char* name;
+    WriteFault write;
+    bool flushFails;
+    Status expected;
+    friend void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RepairWithFaults : public testing::TestWithParam<FaultCase> {
+protected:
+    void SetUp() override
+    {
+        callLog = {};
+        writeFault = GetParam().write;
+        flushFails = GetParam().flushFails;
+    }
+    void TearDown() override
+    {
+        writeFault = WriteFault::none;
+        flushFails = false;
+    }
+};
+
+TEST_P(RepairWithFaults, reportsWhatTheSystemAnswered)
+{
+    TempFolder folder;
+    const std::string path = folder.path("damaged.avi");
+    writeFile(path, pattern(HeaderSize * 3, 80));
+
+    EXPECT_EQ(transfer::repair(path, header(6), faultyCalls()), GetParam().expected);
+
+    EXPECT_EQ(callLog.closes, 1);
+    EXPECT_EQ(callLog.reads, 0);
+    EXPECT_LE(callLog.written, HeaderSize);
+    EXPECT_LE(callLog.largestRequest, HeaderSize);
+    // Success is claimed only for bytes the device has confirmed.
+    if (GetParam().expected == Status::ReparationOk) {
+        EXPECT_EQ(callLog.flushes, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RepairWithFaults, testing::Values(
+    FaultCase{"none", WriteFault::none, false, Status::ReparationOk},
+    FaultCase{"piecemealWritesStillWriteAll", WriteFault::piecemeal, false, Status::ReparationOk},
+    FaultCase{"writeFails", WriteFault::fails, false, Status::WriteFailed},
+    FaultCase{"shortWriteThenNothing", WriteFault::shortThenNothing, false, Status::WriteFailed},
+    FaultCase{"flushFails", WriteFault::none, true, Status::WriteFailed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RepairWithFaults, piecemealWritesLandInOrder)
+{
+    callLog = {};
+    writeFault = WriteFault::piecemeal;
+    TempFolder folder;
+    const Bytes damaged = pattern(HeaderSize + 10, 81);
+    writeFile(folder.path("damaged.avi"), damaged);
+    const HeaderBlock block = header(7);
+
+    EXPECT_EQ(transfer::repair(folder.path("damaged.avi"), block, faultyCalls()), Status::ReparationOk);
+    writeFault = WriteFault::none;
+
+    EXPECT_EQ(readFile(folder.path("damaged.avi")), repaired(damaged, block));
+}
+
+} // namespace
