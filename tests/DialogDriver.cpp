@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <QTimer>
 
@@ -32,12 +33,25 @@ DialogVisit pressAndAnswer(QAbstractButton* button, const std::function<void(QFi
     return visit;
 }
 
+// The dialog lists its folder on a thread of its own. Once the listing is in,
+// it selects the preselected file in its view, and a selection in the view
+// outranks a typed name. A person cannot type before the listing is in; a
+// test can, so it waits for it first.
+void waitForListing(QFileDialog* dialog)
+{
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    QTRY_VERIFY_WITH_TIMEOUT(view->model()->rowCount(view->rootIndex()) > 0, 3000);
+    QTest::qWait(50);
+}
+
 void typeName(QFileDialog* dialog, const QString& path)
 {
+    waitForListing(dialog);
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    // Entered in one go, as if pasted: typed key by key, a "/" can send the
-    // dialog into that folder while its model is still loading.
+    // Entered in one go, as if pasted: typed key by key, a "/" sends the
+    // dialog into that folder and starts a new listing.
     name->setText(path);
+    QTest::qWait(20);
 }
 
 } // namespace
