@@ -1,4 +1,5 @@
 #include "PosixFiles.h"
+#include "RecordingCalls.h"
 #include "TempFiles.h"
 #include "transfer.h"
 
@@ -14,18 +15,9 @@ using transfer::Status;
 
 namespace {
 
-HeaderBlock heldHeader()
-{
-    HeaderBlock block;
-    const Bytes bytes = pattern(HeaderSize, 4);
-    std::copy(bytes.begin(), bytes.end(), block.bytes.begin());
-    block.complete = true;
-    return block;
-}
-
 void expectOpenFailureKeepsHeader(const std::string& path)
 {
-    HeaderBlock block = heldHeader();
+    HeaderBlock block = completeHeader(4);
     const HeaderBlock before = block;
     const auto start = std::chrono::steady_clock::now();
 

@@ -1,3 +1,4 @@
+#include "RecordingCalls.h"
 #include "TempFiles.h"
 #include "transfer.h"
 
@@ -11,14 +12,6 @@ using transfer::HeaderSize;
 using transfer::Status;
 
 namespace {
-
-HeaderBlock blockOf(const Bytes& bytes)
-{
-    HeaderBlock block;
-    std::copy_n(bytes.begin(), HeaderSize, block.bytes.begin());
-    block.complete = true;
-    return block;
-}
 
 Bytes held(const HeaderBlock& block)
 {
@@ -64,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, CaptureBySize, testing::Values(
 TEST(Capture, missingFileFailsToOpenAndLeavesBlockAsItWas)
 {
     TempFolder folder;
-    HeaderBlock block = blockOf(pattern(HeaderSize, 3));
+    HeaderBlock block = completeHeader(3);
     const HeaderBlock before = block;
 
     EXPECT_EQ(transfer::capture(folder.path("no such clip.avi"), block), Status::OpenFailed);
@@ -125,60 +118,9 @@ TEST(Capture, shortReadAfterGoodCaptureLeavesNoCompleteHeader)
     EXPECT_FALSE(block.complete);
 }
 
-// The file layer below, wrapped so that a test can see what is asked of it
-// or make a call fail.
-struct ReadLog {
-    std::size_t largestRequest = 0;
-    std::size_t total = 0;
-    int opens = 0;
-    int closes = 0;
-};
-ReadLog readLog;
-std::size_t readLimit = 0;
-bool readFails = false;
-
-std::ptrdiff_t loggedRead(transfer::FileHandle file, std::uint8_t* into, std::size_t count)
-{
-    readLog.largestRequest = std::max(readLog.largestRequest, count);
-    if (readFails)
-        return -1;
-    const std::size_t asked = readLimit ? std::min(count, readLimit) : count;
-    const std::ptrdiff_t got = transfer::systemFileCalls.read(file, into, asked);
-    if (got > 0)
-        readLog.total += static_cast<std::size_t>(got);
-    return got;
-}
-
-transfer::FileHandle loggedOpen(const std::string& path)
-{
-    const transfer::FileHandle file = transfer::systemFileCalls.openShared(path);
-    readLog.opens += file != transfer::NoFile;
-    return file;
-}
-
-void loggedClose(transfer::FileHandle file)
-{
-    ++readLog.closes;
-    transfer::systemFileCalls.close(file);
-}
-
-transfer::FileCalls loggedCalls()
-{
-    transfer::FileCalls calls = transfer::systemFileCalls;
-    calls.openShared = loggedOpen;
-    calls.read = loggedRead;
-    calls.close = loggedClose;
-    return calls;
-}
-
 class CaptureThroughLayer : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        readLog = {};
-        readLimit = 0;
-        readFails = false;
-    }
+    void SetUp() override { recording.reset(); }
     TempFolder folder;
 };
 
@@ -187,21 +129,21 @@ TEST_F(CaptureThroughLayer, readsOnlyTheHeaderOfALargeFile)
     writeFile(folder.path("large.avi"), pattern(8 * HeaderSize, 5));
     HeaderBlock block;
 
-    EXPECT_EQ(transfer::capture(folder.path("large.avi"), block, loggedCalls()), Status::ReadingOk);
+    EXPECT_EQ(transfer::capture(folder.path("large.avi"), block, recordingCalls()), Status::ReadingOk);
 
-    EXPECT_EQ(readLog.total, HeaderSize);
-    EXPECT_LE(readLog.largestRequest, HeaderSize);
-    EXPECT_EQ(readLog.closes, 1);
+    EXPECT_EQ(recording.record.bytesRead, HeaderSize);
+    EXPECT_LE(recording.record.largestRequest, HeaderSize);
+    EXPECT_EQ(recording.record.closes, 1);
 }
 
 TEST_F(CaptureThroughLayer, shortCountsAreReadOnUntilTheBlockIsWhole)
 {
     const Bytes source = pattern(HeaderSize + 10, 6);
     writeFile(folder.path("a.avi"), source);
-    readLimit = 100;
+    recording.faults.largestPiece = 100;
     HeaderBlock block;
 
-    EXPECT_EQ(transfer::capture(folder.path("a.avi"), block, loggedCalls()), Status::ReadingOk);
+    EXPECT_EQ(transfer::capture(folder.path("a.avi"), block, recordingCalls()), Status::ReadingOk);
 
     EXPECT_EQ(held(block), Bytes(source.begin(), source.begin() + HeaderSize));
     EXPECT_TRUE(block.complete);
@@ -210,14 +152,14 @@ TEST_F(CaptureThroughLayer, shortCountsAreReadOnUntilTheBlockIsWhole)
 TEST_F(CaptureThroughLayer, failingReadReportsReadErrorAndCloses)
 {
     writeFile(folder.path("a.avi"), pattern(HeaderSize, 6));
-    readFails = true;
-    HeaderBlock block = blockOf(pattern(HeaderSize, 9));
+    recording.faults.readFails = true;
+    HeaderBlock block = completeHeader(9);
 
-    EXPECT_EQ(transfer::capture(folder.path("a.avi"), block, loggedCalls()), Status::ReadFailed);
+    EXPECT_EQ(transfer::capture(folder.path("a.avi"), block, recordingCalls()), Status::ReadFailed);
 
     EXPECT_FALSE(block.complete);
-    EXPECT_EQ(readLog.opens, 1);
-    EXPECT_EQ(readLog.closes, 1);
+    EXPECT_EQ(recording.record.opens, 1);
+    EXPECT_EQ(recording.record.closes, 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "PosixFiles.h"
+#include "RecordingCalls.h"
 #include "TempFiles.h"
 #include "transfer.h"
 
@@ -18,19 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-HeaderBlock header()
-{
-    HeaderBlock block;
-    const Bytes bytes = pattern(HeaderSize, 11);
-    std::copy(bytes.begin(), bytes.end(), block.bytes.begin());
-    block.complete = true;
-    return block;
-}
-
 Status timedRepair(const std::string& path)
 {
     const auto start = std::chrono::steady_clock::now();
-    const Status status = transfer::repair(path, header());
+    const Status status = transfer::repair(path, completeHeader(11));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     return status;
 }
@@ -151,7 +143,7 @@ TEST(RepairPosix, sparseFileOfSeveralGibIsRepairedWithoutTouchingItsBody)
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(transfer::repair(path, header()), Status::ReparationOk);
+    EXPECT_EQ(transfer::repair(path, completeHeader(11)), Status::ReparationOk);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 
     struct stat after {};
@@ -166,7 +158,7 @@ TEST(RepairPosix, sparseFileOfSeveralGibIsRepairedWithoutTouchingItsBody)
     ASSERT_EQ(::pread(fd, end.data(), end.size(), static_cast<off_t>(length - tail.size())),
               static_cast<ssize_t>(end.size()));
     ::close(fd);
-    const HeaderBlock block = header();
+    const HeaderBlock block = completeHeader(11);
     EXPECT_TRUE(std::equal(block.bytes.begin(), block.bytes.end(), head.begin()));
     EXPECT_EQ(Bytes(head.begin() + HeaderSize, head.end()), Bytes(16, 0));
     EXPECT_EQ(end, tail);

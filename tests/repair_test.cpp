@@ -1,3 +1,4 @@
+#include "RecordingCalls.h"
 #include "TempFiles.h"
 #include "transfer.h"
 
@@ -11,15 +12,6 @@ using transfer::HeaderSize;
 using transfer::Status;
 
 namespace {
-
-HeaderBlock header(std::uint8_t seed)
-{
-    HeaderBlock block;
-    const Bytes bytes = pattern(HeaderSize, seed);
-    std::copy(bytes.begin(), bytes.end(), block.bytes.begin());
-    block.complete = true;
-    return block;
-}
 
 // What the damaged file must hold after a repair: the header, then its own
 // bytes from HeaderSize on.
@@ -45,7 +37,7 @@ TEST_P(RepairBySize, writesTheHeaderOverTheStartAndKeepsTheRest)
     const std::string path = folder.path("damaged.avi");
     const Bytes damaged = pattern(GetParam().size, 200);
     writeFile(path, damaged);
-    const HeaderBlock block = header(1);
+    const HeaderBlock block = completeHeader(1);
 
     EXPECT_EQ(transfer::repair(path, block), Status::ReparationOk);
 
@@ -64,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Damaged, RepairBySize, testing::Values(
 TEST(Repair, missingFileFailsToOpenAndIsNotCreated)
 {
     TempFolder folder;
-    EXPECT_EQ(transfer::repair(folder.path("gone.avi"), header(1)), Status::OpenFailed);
+    EXPECT_EQ(transfer::repair(folder.path("gone.avi"), completeHeader(1)), Status::OpenFailed);
     EXPECT_FALSE(std::filesystem::exists(folder.path("gone.avi")));
 }
 
@@ -72,7 +64,7 @@ TEST(Repair, folderFailsToOpen)
 {
     TempFolder folder;
     std::filesystem::create_directory(folder.path("clips"));
-    EXPECT_EQ(transfer::repair(folder.path("clips"), header(1)), Status::OpenFailed);
+    EXPECT_EQ(transfer::repair(folder.path("clips"), completeHeader(1)), Status::OpenFailed);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path("clips")));
 }
 
@@ -95,7 +87,7 @@ TEST(Repair, twiceGivesTheSameFileAsOnce)
     const Bytes damaged = pattern(2 * HeaderSize + 7, 50);
     writeFile(folder.path("once.avi"), damaged);
     writeFile(folder.path("twice.avi"), damaged);
-    const HeaderBlock block = header(3);
+    const HeaderBlock block = completeHeader(3);
 
     ASSERT_EQ(transfer::repair(folder.path("once.avi"), block), Status::ReparationOk);
     ASSERT_EQ(transfer::repair(folder.path("twice.avi"), block), Status::ReparationOk);
@@ -132,83 +124,16 @@ TEST(Repair, refusedWithoutACompleteHeader)
     HeaderBlock atStart;
     EXPECT_EQ(transfer::repair(folder.path("damaged.avi"), atStart), Status::NoHeaderHeld);
 
-    HeaderBlock afterShortRead = header(5);
+    HeaderBlock afterShortRead = completeHeader(5);
     ASSERT_EQ(transfer::capture(folder.path("short.avi"), afterShortRead), Status::ReadFailed);
     EXPECT_EQ(transfer::repair(folder.path("damaged.avi"), afterShortRead), Status::NoHeaderHeld);
 
     EXPECT_EQ(readFile(folder.path("damaged.avi")), damaged);
 }
 
-// The write side of the file layer, wrapped so that a test can make the
-// system's answers fail or come back short.
-enum class WriteFault { none, fails, shortThenNothing, piecemeal };
-WriteFault writeFault = WriteFault::none;
-bool flushFails = false;
-struct CallLog {
-    std::size_t written = 0;
-    std::size_t largestRequest = 0;
-    int reads = 0;
-    int flushes = 0;
-    int closes = 0;
-};
-CallLog callLog;
-
-std::ptrdiff_t faultyWrite(transfer::FileHandle file, const std::uint8_t* from, std::size_t count)
-{
-    callLog.largestRequest = std::max(callLog.largestRequest, count);
-    std::size_t allowed = count;
-    switch (writeFault) {
-    case WriteFault::none:
-        break;
-    case WriteFault::fails:
-        return -1;
-    case WriteFault::shortThenNothing:
-        if (callLog.written >= 1000)
-            return 0;
-        allowed = std::min<std::size_t>(count, 1000);
-        break;
-    case WriteFault::piecemeal:
-        allowed = std::min<std::size_t>(count, 333);
-        break;
-    }
-    const std::ptrdiff_t put = transfer::systemFileCalls.write(file, from, allowed);
-    if (put > 0)
-        callLog.written += static_cast<std::size_t>(put);
-    return put;
-}
-
-std::ptrdiff_t loggedRead(transfer::FileHandle file, std::uint8_t* into, std::size_t count)
-{
-    ++callLog.reads;
-    return transfer::systemFileCalls.read(file, into, count);
-}
-
-bool faultyFlush(transfer::FileHandle file)
-{
-    ++callLog.flushes;
-    return !flushFails && transfer::systemFileCalls.flush(file);
-}
-
-void loggedClose(transfer::FileHandle file)
-{
-    ++callLog.closes;
-    transfer::systemFileCalls.close(file);
-}
-
-transfer::FileCalls faultyCalls()
-{
-    transfer::FileCalls calls = transfer::systemFileCalls;
-    calls.read = loggedRead;
-    calls.write = faultyWrite;
-    calls.flush = faultyFlush;
-    calls.close = loggedClose;
-    return calls;
-}
-
 struct FaultCase {
     const char* name;
-    WriteFault write;
-    bool flushFails;
+    Faults faults;
     Status expected;
     friend void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -217,14 +142,8 @@ class RepairWithFaults : public testing::TestWithParam<FaultCase> {
 protected:
     void SetUp() override
     {
-        callLog = {};
-        writeFault = GetParam().write;
-        flushFails = GetParam().flushFails;
-    }
-    void TearDown() override
-    {
-        writeFault = WriteFault::none;
-        flushFails = false;
+        recording.reset();
+        recording.faults = GetParam().faults;
     }
 };
 
@@ -234,37 +153,35 @@ TEST_P(RepairWithFaults, reportsWhatTheSystemAnswered)
     const std::string path = folder.path("damaged.avi");
     writeFile(path, pattern(HeaderSize * 3, 80));
 
-    EXPECT_EQ(transfer::repair(path, header(6), faultyCalls()), GetParam().expected);
+    EXPECT_EQ(transfer::repair(path, completeHeader(6), recordingCalls()), GetParam().expected);
 
-    EXPECT_EQ(callLog.closes, 1);
-    EXPECT_EQ(callLog.reads, 0);
-    EXPECT_LE(callLog.written, HeaderSize);
-    EXPECT_LE(callLog.largestRequest, HeaderSize);
+    EXPECT_EQ(recording.record.closes, 1);
+    EXPECT_EQ(recording.record.reads, 0);
+    EXPECT_LE(recording.record.bytesWritten, HeaderSize);
+    EXPECT_LE(recording.record.largestRequest, HeaderSize);
     // Success is claimed only for bytes the device has confirmed.
     if (GetParam().expected == Status::ReparationOk) {
-        EXPECT_EQ(callLog.flushes, 1);
+        EXPECT_EQ(recording.record.flushes, 1);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RepairWithFaults, testing::Values(
-    FaultCase{"none", WriteFault::none, false, Status::ReparationOk},
-    FaultCase{"piecemealWritesStillWriteAll", WriteFault::piecemeal, false, Status::ReparationOk},
-    FaultCase{"writeFails", WriteFault::fails, false, Status::WriteFailed},
-    FaultCase{"shortWriteThenNothing", WriteFault::shortThenNothing, false, Status::WriteFailed},
-    FaultCase{"flushFails", WriteFault::none, true, Status::WriteFailed}),
+    FaultCase{"none", {}, Status::ReparationOk},
+    FaultCase{"writeFails", {.write = WriteFault::fails}, Status::WriteFailed},
+    FaultCase{"shortWriteThenNothing", {.write = WriteFault::shortThenNothing}, Status::WriteFailed},
+    FaultCase{"flushFails", {.flushFails = true}, Status::WriteFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RepairWithFaults, piecemealWritesLandInOrder)
+TEST(RepairInPieces, piecemealWritesLandInOrder)
 {
-    callLog = {};
-    writeFault = WriteFault::piecemeal;
+    recording.reset();
+    recording.faults.largestPiece = 333;
     TempFolder folder;
     const Bytes damaged = pattern(HeaderSize + 10, 81);
     writeFile(folder.path("damaged.avi"), damaged);
-    const HeaderBlock block = header(7);
+    const HeaderBlock block = completeHeader(7);
 
-    EXPECT_EQ(transfer::repair(folder.path("damaged.avi"), block, faultyCalls()), Status::ReparationOk);
-    writeFault = WriteFault::none;
+    EXPECT_EQ(transfer::repair(folder.path("damaged.avi"), block, recordingCalls()), Status::ReparationOk);
 
     EXPECT_EQ(readFile(folder.path("damaged.avi")), repaired(damaged, block));
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "transfer.h"
+
+#include <cstddef>
+
+// The system's file layer, wrapped so that a test can see what is asked of it
+// and make its answers fail or come back short.
+struct CallRecord {
+    std::size_t bytesRead = 0;
+    std::size_t bytesWritten = 0;
+    std::size_t largestRequest = 0;
+    int opens = 0;
+    int reads = 0;
+    int flushes = 0;
+    int closes = 0;
+};
+
+enum class WriteFault { none, fails, shortThenNothing };
+
+struct Faults {
+    std::size_t largestPiece = 0; // 0: as much as asked for
+    bool readFails = false;
+    WriteFault write = WriteFault::none;
+    bool flushFails = false;
+};
+
+// What the calls since the last reset() did, and the faults they play out.
+struct Recording {
+    CallRecord record;
+    Faults faults;
+    void reset() { *this = {}; }
+};
+extern Recording recording;
+
+const transfer::FileCalls& recordingCalls();
+
+// A complete header block of pattern bytes.
+transfer::HeaderBlock completeHeader(unsigned char seed);
