@@ -4,7 +4,10 @@ set -eu
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 # shellcheck disable=SC2086
-scripts/install-deps.sh $build_packages $test_packages
-cmake --preset default -DVARNHELM_BUILD_GUI=ON
+scripts/install-deps.sh $build_packages $test_packages $windows_test_packages
+cmake --preset windows
+cmake --build --preset windows --target transfer_tests
+cmake --preset default -DVARNHELM_BUILD_GUI=ON \
+    -DVARNHELM_WINDOWS_TESTS="$PWD/build-windows/tests/transfer_tests.exe"
 cmake --build --preset default
 ctest --preset default

@@ -30,7 +30,13 @@ TempFolder::~TempFolder()
 
 std::string TempFolder::path(const std::string& name) const
 {
-    return (root_ / name).string();
+    const std::u8string full = (root_ / fromUtf8(name)).u8string();
+    return std::string(full.begin(), full.end());
+}
+
+fs::path fromUtf8(const std::string& path)
+{
+    return fs::path(std::u8string(path.begin(), path.end()));
 }
 
 Bytes pattern(std::size_t size, std::uint8_t seed)
@@ -43,7 +49,7 @@ Bytes pattern(std::size_t size, std::uint8_t seed)
 
 void writeFile(const std::string& path, const Bytes& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(fromUtf8(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path);
@@ -51,7 +57,7 @@ void writeFile(const std::string& path, const Bytes& bytes)
 
 Bytes readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(fromUtf8(path), std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -16,6 +16,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
+    // The full path of name (UTF-8), in UTF-8.
     std::string path(const std::string& name) const;
 
 private:
@@ -26,5 +27,7 @@ private:
 // another, so that a misplaced or stale byte shows.
 Bytes pattern(std::size_t size, std::uint8_t seed);
 
+// Paths are UTF-8, as the file layer takes them.
+std::filesystem::path fromUtf8(const std::string& path);
 void writeFile(const std::string& path, const Bytes& bytes);
 Bytes readFile(const std::string& path);
