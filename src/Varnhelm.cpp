@@ -6,7 +6,7 @@
 int main(int argc, char* argv[])
 {
     QApplication Application(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/varnhelm.xpm")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/varnhelm.xpm")));
     QGuiApplication::setDesktopFileName(QStringLiteral("varnhelm"));
 
     TForm1 Form1;

@@ -7,7 +7,7 @@
 set -euo pipefail
 program=$1
 close_window=$2
-for tool in xdotool cmp head; do
+for tool in xdotool xprop cmp head; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 
@@ -51,6 +51,7 @@ wait_until_gone() {
 pid=$!
 form=$(wait_for_window '^Varnhelm$') || fail "the window did not open"
 eval "$(xdotool getwindowgeometry --shell "$form")"
+xprop -id "$form" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the window has no 32x32 icon"
 # Button centres, from the form's layout: both buttons start at x 224 and are
 # 113 wide; the first spans y 8-30, the second 32-54.
 button_x=$((X + 280))
