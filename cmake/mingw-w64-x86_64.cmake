@@ -1,6 +1,6 @@
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64 (posix threads),
-# linked statically so that no DLLs have to travel with the program, and runs
-# the results under Wine.
+# linked statically so that no DLLs have to travel with the program. The
+# native build's tests run the results under Wine (tests/run_under_wine.sh).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -15,8 +15,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
-find_program(WINE_LOADER NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-if(WINE_LOADER)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_LOADER})
-endif()
