@@ -1,5 +1,7 @@
 #include "FormFont.h"
 
+#include <algorithm>
+
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
@@ -51,15 +53,10 @@ bool captionFits(const QPushButton* button)
 
 bool captionsFit(const QWidget* form)
 {
-    for (const QLabel* label : form->findChildren<QLabel*>()) {
-        if (!captionFits(label))
-            return false;
-    }
-    for (const QPushButton* button : form->findChildren<QPushButton*>()) {
-        if (!captionFits(button))
-            return false;
-    }
-    return true;
+    const auto labels = form->findChildren<QLabel*>();
+    const auto buttons = form->findChildren<QPushButton*>();
+    return std::all_of(labels.begin(), labels.end(), [](const QLabel* l) { return captionFits(l); })
+           && std::all_of(buttons.begin(), buttons.end(), [](const QPushButton* b) { return captionFits(b); });
 }
 
 void fitCaptions(QWidget* form)

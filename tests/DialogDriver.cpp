@@ -12,7 +12,7 @@ namespace {
 
 // The dialog runs its own event loop inside the click, so it is answered
 // from a timer that waits for it to appear.
-DialogVisit pressAndAnswer(QAbstractButton* button, const std::function<void(QFileDialog*)>& answer)
+DialogVisit answerWhenShown(const std::function<void()>& press, const std::function<void(QFileDialog*)>& answer)
 {
     DialogVisit visit;
     QTimer poll;
@@ -23,14 +23,25 @@ DialogVisit pressAndAnswer(QAbstractButton* button, const std::function<void(QFi
             return;
         poll.stop();
         visit.shown = true;
+        visit.blocksTheProgram = dialog->windowModality() == Qt::ApplicationModal;
         visit.preselected = dialog->selectedFiles();
         if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             visit.typedName = name->text();
         answer(dialog);
     });
     poll.start();
-    QTest::mouseClick(button, Qt::LeftButton);
+    press();
     return visit;
+}
+
+DialogVisit pressAndAnswer(QAbstractButton* button, const std::function<void(QFileDialog*)>& answer)
+{
+    return answerWhenShown([button] { QTest::mouseClick(button, Qt::LeftButton); }, answer);
+}
+
+void cancel(QFileDialog* dialog)
+{
+    QTest::keyClick(dialog, Qt::Key_Escape);
 }
 
 // The dialog lists its folder on a thread of its own. Once the listing is in,
@@ -70,15 +81,21 @@ DialogVisit pressAndChoose(QAbstractButton* button, const QString& path)
 
 DialogVisit pressAndCancel(QAbstractButton* button)
 {
-    return pressAndAnswer(button, [](QFileDialog* dialog) {
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    });
+    return pressAndAnswer(button, cancel);
+}
+
+DialogVisit pressKeyAndCancel(QAbstractButton* button, Qt::Key key)
+{
+    return answerWhenShown([button, key] {
+        button->setFocus();
+        QTest::keyClick(button, key);
+    }, cancel);
 }
 
 DialogVisit pressTypeAndCancel(QAbstractButton* button, const QString& path)
 {
     return pressAndAnswer(button, [path](QFileDialog* dialog) {
         typeName(dialog, path);
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        cancel(dialog);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Qt>
 #include <QString>
 #include <QStringList>
 
@@ -10,11 +11,14 @@ class QAbstractButton;
 // Escape.
 struct DialogVisit {
     bool shown = false;
+    bool blocksTheProgram = false; // application-modal
     QStringList preselected; // what the dialog offered before it was answered
     QString typedName;       // the name box as it opened
 };
 
 DialogVisit pressAndChoose(QAbstractButton* button, const QString& path);
 DialogVisit pressAndCancel(QAbstractButton* button);
+// Gives button the focus and presses key on it, then cancels the dialog.
+DialogVisit pressKeyAndCancel(QAbstractButton* button, Qt::Key key);
 // Types path into the dialog, then cancels it.
 DialogVisit pressTypeAndCancel(QAbstractButton* button, const QString& path);

@@ -52,6 +52,10 @@ pid=$!
 form=$(wait_for_window '^Varnhelm$') || fail "the window did not open"
 eval "$(xdotool getwindowgeometry --shell "$form")"
 xprop -id "$form" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the window has no 32x32 icon"
+hints=$(xprop -id "$form" WM_NORMAL_HINTS)
+for size in "minimum size: 343 by 80" "maximum size: 343 by 80"; do
+    echo "$hints" | grep -q "$size" || fail "the window manager is not told: $size"
+done
 # Button centres, from the form's layout: both buttons start at x 224 and are
 # 113 wide; the first spans y 8-30, the second 32-54.
 button_x=$((X + 280))

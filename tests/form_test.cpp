@@ -30,6 +30,14 @@ QByteArray pattern(qsizetype size, int seed)
     return bytes;
 }
 
+transfer::HeaderBlock completeHeaderForTest()
+{
+    transfer::HeaderBlock block;
+    block.bytes.fill(0x5A);
+    block.complete = true;
+    return block;
+}
+
 QByteArray heldBytes()
 {
     return QByteArray(reinterpret_cast<const char*>(HeaderBuffer.bytes.data()), HeaderSize);
@@ -68,6 +76,8 @@ private slots:
     void dialogOffersTheLastConfirmedPath();
     void cancelledDialogChangesNothing();
     void typedBoxTextIsOverwrittenByTheNextCommand();
+    void buttonsAnswerTheKeyboard_data();
+    void buttonsAnswerTheKeyboard();
 
     void repairButtonRefusesWithoutACompleteHeader_data();
     void repairButtonRefusesWithoutACompleteHeader();
@@ -299,6 +309,7 @@ void FormTest::dialogOffersTheLastConfirmedPath()
 
     const DialogVisit first = pressAndChoose(button("Button1"), a);
     QVERIFY(first.shown);
+    QVERIFY(first.blocksTheProgram);
     QCOMPARE(first.typedName, QString());
 
     const DialogVisit again = pressAndCancel(button("Button1"));
@@ -333,6 +344,27 @@ void FormTest::typedBoxTextIsOverwrittenByTheNextCommand()
 
     QCOMPARE(box("edSrcFile")->text(), QStringLiteral("b.avi"));
     QCOMPARE(status(), QStringLiteral("Reading OK"));
+}
+
+void FormTest::buttonsAnswerTheKeyboard_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Qt::Key>("key");
+
+    QTest::newRow("Button1 space") << "Button1" << Qt::Key_Space;
+    QTest::newRow("Button2 space") << "Button2" << Qt::Key_Space;
+    QTest::newRow("Button1 return") << "Button1" << Qt::Key_Return;
+    QTest::newRow("Button2 enter") << "Button2" << Qt::Key_Enter;
+}
+
+void FormTest::buttonsAnswerTheKeyboard()
+{
+    QFETCH(QString, name);
+    QFETCH(Qt::Key, key);
+    HeaderBuffer = completeHeaderForTest();
+    QApplication::setActiveWindow(form.get());
+
+    QVERIFY(pressKeyAndCancel(button(qPrintable(name)), key).shown);
 }
 
 void FormTest::repairButtonRefusesWithoutACompleteHeader_data()
