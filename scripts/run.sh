@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 # shellcheck disable=SC2086
 scripts/install-deps.sh $build_packages
-cmake --preset default -DVARNHELM_BUILD_GUI=ON >/dev/null
+cmake --preset default -DVARNHELM_BUILD_GUI=ON -DVARNHELM_BUILD_TESTS=OFF >/dev/null
 cmake --build --preset default --target varnhelm
 exec build/src/varnhelm

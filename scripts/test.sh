@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh $build_packages $test_packages $windows_test_packages
 cmake --preset windows
 cmake --build --preset windows --target transfer_tests
-cmake --preset default -DVARNHELM_BUILD_GUI=ON \
+cmake --preset default -DVARNHELM_BUILD_GUI=ON -DVARNHELM_BUILD_TESTS=ON \
     -DVARNHELM_WINDOWS_TESTS="$PWD/build-windows/tests/transfer_tests.exe"
 cmake --build --preset default
 ctest --preset default

@@ -13,7 +13,7 @@ namespace {
 // file it changes nothing. The flock() lock is advisory: it stands in for the
 // share modes Windows enforces, so that two repairs, or a repair and a
 // capture, never work on one file at once.
-FileHandle openRegularFile(const std::string& path, int access, int lock, bool forWriting)
+FileHandle openRegularFile(const std::string& path, int access, int lock)
 {
     int fd;
     do
@@ -26,7 +26,7 @@ FileHandle openRegularFile(const std::string& path, int access, int lock, bool f
     bool usable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     // Root may write a file nobody has write permission for; treat such a
     // file as read-only anyway, as the user meant it to be.
-    if (usable && forWriting)
+    if (usable && (access & O_ACCMODE) != O_RDONLY)
         usable = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
     if (usable) {
         int locked;
@@ -44,12 +44,12 @@ FileHandle openRegularFile(const std::string& path, int access, int lock, bool f
 
 FileHandle openShared(const std::string& path)
 {
-    return openRegularFile(path, O_RDONLY, LOCK_SH, false);
+    return openRegularFile(path, O_RDONLY, LOCK_SH);
 }
 
 FileHandle openExclusive(const std::string& path)
 {
-    return openRegularFile(path, O_RDWR, LOCK_EX, true);
+    return openRegularFile(path, O_RDWR, LOCK_EX);
 }
 
 std::ptrdiff_t readSome(FileHandle file, std::uint8_t* into, std::size_t count)
