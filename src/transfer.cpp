@@ -23,8 +23,10 @@ bool transferWholeBlock(Call call, FileHandle file, Bytes* bytes)
 Status capture(const std::string& path, HeaderBlock& block, const FileCalls& calls)
 {
     const FileHandle file = calls.openShared(path);
-    if (file == NoFile)
+    if (file == NoFile) {
+        block.complete = false;
         return Status::OpenFailed;
+    }
 
     block.complete = transferWholeBlock(calls.read, file, block.bytes.data());
     calls.close(file);

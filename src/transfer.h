@@ -13,8 +13,9 @@ inline constexpr std::size_t HeaderSize = 2560;
 
 struct HeaderBlock {
     std::array<std::uint8_t, HeaderSize> bytes{};
-    // True only while bytes hold the whole opening block of one file; a
-    // repair from anything else would write zeros or half a header.
+    // True only while bytes hold the whole opening block of the file the user
+    // chose last; a repair from anything else would write zeros, half a
+    // header, or the header of a file the window no longer names.
     bool complete = false;
 };
 
@@ -28,7 +29,8 @@ enum class Status {
 };
 
 // Reads the first HeaderSize bytes of the file at path into block. A failed
-// open leaves block as it was.
+// open leaves the bytes as they were, but no longer offers them for writing:
+// the window now names the file that could not be opened.
 Status capture(const std::string& path, HeaderBlock& block,
                const FileCalls& calls = systemFileCalls);
 

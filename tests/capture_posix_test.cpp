@@ -15,7 +15,7 @@ using transfer::Status;
 
 namespace {
 
-void expectOpenFailureKeepsHeader(const std::string& path)
+void expectOpenFailureWithdrawsHeader(const std::string& path)
 {
     HeaderBlock block = completeHeader(4);
     const HeaderBlock before = block;
@@ -25,26 +25,26 @@ void expectOpenFailureKeepsHeader(const std::string& path)
 
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(block.bytes, before.bytes);
-    EXPECT_TRUE(block.complete);
+    EXPECT_FALSE(block.complete);
 }
 
 TEST(CapturePosix, fifoFailsToOpenAtOnce)
 {
     TempFolder folder;
     makeFifo(folder.path("pipe.avi"));
-    expectOpenFailureKeepsHeader(folder.path("pipe.avi"));
+    expectOpenFailureWithdrawsHeader(folder.path("pipe.avi"));
 }
 
 TEST(CapturePosix, deviceFailsToOpen)
 {
-    expectOpenFailureKeepsHeader("/dev/zero");
+    expectOpenFailureWithdrawsHeader("/dev/zero");
 }
 
 TEST(CapturePosix, socketFailsToOpen)
 {
     TempFolder folder;
     BoundSocket socket(folder.path("socket.avi"));
-    expectOpenFailureKeepsHeader(folder.path("socket.avi"));
+    expectOpenFailureWithdrawsHeader(folder.path("socket.avi"));
 }
 
 TEST(CapturePosix, fileLockedExclusivelyByAnotherProcessFailsToOpen)
@@ -54,7 +54,7 @@ TEST(CapturePosix, fileLockedExclusivelyByAnotherProcessFailsToOpen)
     writeFile(folder.path("busy.avi"), original);
     {
         LockHolder other(folder.path("busy.avi"), LOCK_EX);
-        expectOpenFailureKeepsHeader(folder.path("busy.avi"));
+        expectOpenFailureWithdrawsHeader(folder.path("busy.avi"));
     }
     HeaderBlock block;
     EXPECT_EQ(transfer::capture(folder.path("busy.avi"), block), Status::ReadingOk);
@@ -82,7 +82,7 @@ TEST(CapturePosixUnprivileged, fileWithoutReadPermissionFailsToOpen)
     writeFile(path, pattern(HeaderSize, 2));
     std::filesystem::permissions(path, std::filesystem::perms::owner_write);
 
-    expectOpenFailureKeepsHeader(path);
+    expectOpenFailureWithdrawsHeader(path);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, CaptureBySize, testing::Values(
     SizeCase{"large", 3 * 1024 * 1024 + 17, Status::ReadingOk}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Capture, missingFileFailsToOpenAndLeavesBlockAsItWas)
+TEST(Capture, missingFileFailsToOpenKeepsTheBytesButOffersNoHeader)
 {
     TempFolder folder;
     HeaderBlock block = completeHeader(3);
@@ -63,7 +63,7 @@ TEST(Capture, missingFileFailsToOpenAndLeavesBlockAsItWas)
     EXPECT_EQ(transfer::capture(folder.path("no such clip.avi"), block), Status::OpenFailed);
 
     EXPECT_EQ(held(block), held(before));
-    EXPECT_TRUE(block.complete);
+    EXPECT_FALSE(block.complete);
     EXPECT_FALSE(std::filesystem::exists(folder.path("no such clip.avi")));
 }
 
@@ -76,18 +76,26 @@ TEST(Capture, folderFailsToOpen)
     EXPECT_FALSE(block.complete);
 }
 
-TEST(Capture, failedOpenKeepsEarlierHeader)
+// The window names B after a failed open of B; A's header, still in the
+// buffer, must not be written under B's name.
+TEST(Capture, failedOpenAfterAGoodCaptureWithdrawsTheEarlierHeader)
 {
     TempFolder folder;
     const Bytes a = pattern(HeaderSize + 500, 1);
     writeFile(folder.path("a.avi"), a);
+    const Bytes damaged = pattern(HeaderSize * 2, 2);
+    writeFile(folder.path("damaged.avi"), damaged);
     HeaderBlock block;
 
     ASSERT_EQ(transfer::capture(folder.path("a.avi"), block), Status::ReadingOk);
     EXPECT_EQ(transfer::capture(folder.path("b.avi"), block), Status::OpenFailed);
 
-    EXPECT_TRUE(block.complete);
     EXPECT_EQ(held(block), Bytes(a.begin(), a.begin() + HeaderSize));
+    EXPECT_EQ(transfer::repair(folder.path("damaged.avi"), block), Status::NoHeaderHeld);
+    EXPECT_EQ(readFile(folder.path("damaged.avi")), damaged);
+
+    ASSERT_EQ(transfer::capture(folder.path("a.avi"), block), Status::ReadingOk);
+    EXPECT_EQ(transfer::repair(folder.path("damaged.avi"), block), Status::ReparationOk);
 }
 
 TEST(Capture, secondCaptureReplacesFirstCompletely)

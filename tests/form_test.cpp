@@ -72,7 +72,7 @@ private slots:
 
     void sourceButtonCapturesTheChosenFile_data();
     void sourceButtonCapturesTheChosenFile();
-    void missingSourceKeepsHeldHeader();
+    void missingSourceWithdrawsTheEarlierHeader();
     void dialogOffersTheLastConfirmedPath();
     void cancelledDialogChangesNothing();
     void typedBoxTextIsOverwrittenByTheNextCommand();
@@ -286,11 +286,15 @@ void FormTest::sourceButtonCapturesTheChosenFile()
     QCOMPARE(box("edCorrFile")->text(), QString());
 }
 
-void FormTest::missingSourceKeepsHeldHeader()
+// The window names B after B failed to open; A's header must not be written
+// under that name, nor over B itself, which the dialog would now offer.
+void FormTest::missingSourceWithdrawsTheEarlierHeader()
 {
     const QByteArray a = pattern(HeaderSize, 1);
     pressAndChoose(button("Button1"), makeFile(QStringLiteral("a.avi"), a));
     QCOMPARE(status(), QStringLiteral("Reading OK"));
+    const QByteArray damaged = pattern(HeaderSize * 2, 2);
+    const QString damagedPath = makeFile(QStringLiteral("damaged.avi"), damaged);
 
     const QString missing = folder->filePath(QStringLiteral("never made.avi"));
     const DialogVisit visit = pressAndChoose(button("Button1"), missing);
@@ -298,9 +302,16 @@ void FormTest::missingSourceKeepsHeldHeader()
     QVERIFY(visit.shown);
     QCOMPARE(box("edSrcFile")->text(), QStringLiteral("never made.avi"));
     QCOMPARE(status(), QStringLiteral("Error opening file"));
-    QVERIFY(HeaderBuffer.complete);
     QCOMPARE(heldBytes(), a);
     QVERIFY(!QFile::exists(missing));
+
+    const DialogVisit repairVisit = pressAndChoose(button("Button2"), damagedPath);
+    QVERIFY(!repairVisit.shown);
+    QCOMPARE(status(), QStringLiteral("Select a source file first"));
+    QCOMPARE(box("edCorrFile")->text(), QString());
+    QFile file(damagedPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
 }
 
 void FormTest::dialogOffersTheLastConfirmedPath()

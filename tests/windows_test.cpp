@@ -58,10 +58,10 @@ TEST_F(WindowsFiles, fileOpenWithoutSharingElsewhereFailsToOpenForBoth)
         ASSERT_TRUE(other.isOpen());
 
         EXPECT_EQ(transfer::capture(path, block), Status::OpenFailed);
-        EXPECT_EQ(transfer::repair(path, block), Status::OpenFailed);
+        EXPECT_EQ(transfer::repair(path, held), Status::OpenFailed);
     }
     EXPECT_EQ(block.bytes, held.bytes);
-    EXPECT_TRUE(block.complete);
+    EXPECT_FALSE(block.complete);
     EXPECT_EQ(readFile(path), before);
 }
 
@@ -117,10 +117,11 @@ TEST_F(WindowsFiles, nameOutsideTheAnsiCodePageIsCapturedAndRepaired)
 
 TEST_F(WindowsFiles, deviceNameFailsToOpen)
 {
-    HeaderBlock block = completeHeader(10);
+    const HeaderBlock held = completeHeader(10);
+    HeaderBlock block = held;
     EXPECT_EQ(transfer::capture("NUL", block), Status::OpenFailed);
-    EXPECT_EQ(transfer::repair("NUL", block), Status::OpenFailed);
-    EXPECT_EQ(transfer::repair("\\\\.\\NUL", block), Status::OpenFailed);
+    EXPECT_EQ(transfer::repair("NUL", held), Status::OpenFailed);
+    EXPECT_EQ(transfer::repair("\\\\.\\NUL", held), Status::OpenFailed);
 }
 
 // Read from, a pipe would wait for its other end; it must not get that far.
@@ -132,10 +133,10 @@ TEST_F(WindowsFiles, namedPipeFailsToOpen)
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
     HeaderBlock block = completeHeader(12);
 
-    EXPECT_EQ(transfer::capture(name, block), Status::OpenFailed);
     EXPECT_EQ(transfer::repair(name, block), Status::OpenFailed);
+    EXPECT_EQ(transfer::capture(name, block), Status::OpenFailed);
 
-    EXPECT_TRUE(block.complete);
+    EXPECT_FALSE(block.complete);
     CloseHandle(server);
 }
 
