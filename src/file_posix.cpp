@@ -9,12 +9,44 @@
 namespace transfer {
 namespace {
 
-// O_NONBLOCK keeps the open of a FIFO from waiting for a writer; for a regular
-// file it changes nothing. The flock() lock is advisory: it stands in for the
-// share modes Windows enforces, so that two repairs, or a repair and a
-// capture, never work on one file at once.
+bool isWritableByAnyone(const struct stat& status)
+{
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The flock() lock is advisory: it stands in for the share modes Windows
+// enforces, so that two repairs, or a repair and a capture, never work on one
+// file at once. Only a lock held elsewhere refuses the file. Some network and
+// FUSE file systems have no locks at all; refusing there would refuse every
+// file on them, so the program goes on without one.
+bool takeLock(int fd, int lock)
+{
+    int locked;
+    do
+        locked = ::flock(fd, lock | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked == 0)
+        return true;
+    return errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP || errno == ENOSYS;
+}
+
+// The name is looked at before it is opened: opening a device, even one never
+// read from, can rewind a tape or raise a modem line. The same checks run on
+// the open file too, since the name may have been replaced in between.
+// O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is taken
+// off again once the file is known to be regular, because some network file
+// systems answer EAGAIN to a non-blocking read.
 FileHandle openRegularFile(const std::string& path, int access, int lock)
 {
+    const bool writing = (access & O_ACCMODE) != O_RDONLY;
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+        return NoFile;
+    // Root may write a file nobody has write permission for; treat such a
+    // file as read-only anyway, as the user meant it to be.
+    if (writing && !isWritableByAnyone(named))
+        return NoFile;
+
     int fd;
     do
         fd = ::open(path.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -22,19 +54,14 @@ FileHandle openRegularFile(const std::string& path, int access, int lock)
     if (fd < 0)
         return NoFile;
 
-    struct stat status {};
-    bool usable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    // Root may write a file nobody has write permission for; treat such a
-    // file as read-only anyway, as the user meant it to be.
-    if (usable && (access & O_ACCMODE) != O_RDONLY)
-        usable = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    struct stat opened {};
+    bool usable = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
+                  && (!writing || isWritableByAnyone(opened));
     if (usable) {
-        int locked;
-        do
-            locked = ::flock(fd, lock | LOCK_NB);
-        while (locked != 0 && errno == EINTR);
-        usable = locked == 0;
+        const int flags = ::fcntl(fd, F_GETFL);
+        usable = flags != -1 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
     }
+    usable = usable && takeLock(fd, lock);
     if (!usable) {
         ::close(fd);
         return NoFile;
@@ -70,17 +97,28 @@ std::ptrdiff_t writeSome(FileHandle file, const std::uint8_t* from, std::size_t 
     return put;
 }
 
+int syncData(int fd)
+{
+#ifdef __APPLE__
+    // fsync() on macOS leaves the data in the drive's cache; F_FULLFSYNC
+    // empties it, but some file systems (network, FAT) refuse it. There,
+    // fsync() is the most the system offers.
+    if (::fcntl(fd, F_FULLFSYNC) == 0)
+        return 0;
+    if (errno == EINTR)
+        return -1;
+    return ::fsync(fd);
+#else
+    return ::fdatasync(fd);
+#endif
+}
+
 bool flush(FileHandle file)
 {
     int result;
-    do {
-#ifdef __APPLE__
-        // fsync() on macOS leaves the data in the drive's cache.
-        result = ::fcntl(static_cast<int>(file), F_FULLFSYNC);
-#else
-        result = ::fdatasync(static_cast<int>(file));
-#endif
-    } while (result != 0 && errno == EINTR);
+    do
+        result = syncData(static_cast<int>(file));
+    while (result != 0 && errno == EINTR);
     return result == 0;
 }
 

@@ -20,6 +20,7 @@ std::size_t piece(std::size_t count)
 
 FileHandle counted(FileHandle file)
 {
+    recording.record.order += 'o';
     recording.record.opens += file != transfer::NoFile;
     return file;
 }
@@ -37,6 +38,7 @@ FileHandle openExclusive(const std::string& path)
 std::ptrdiff_t read(FileHandle file, std::uint8_t* into, std::size_t count)
 {
     ++recording.record.reads;
+    recording.record.order += 'r';
     const std::size_t asked = piece(count);
     if (recording.faults.readFails)
         return -1;
@@ -49,6 +51,7 @@ std::ptrdiff_t read(FileHandle file, std::uint8_t* into, std::size_t count)
 // The short write stops after 1,000 bytes, as a full disk would.
 std::ptrdiff_t write(FileHandle file, const std::uint8_t* from, std::size_t count)
 {
+    recording.record.order += 'w';
     std::size_t asked = piece(count);
     switch (recording.faults.write) {
     case WriteFault::none:
@@ -70,12 +73,14 @@ std::ptrdiff_t write(FileHandle file, const std::uint8_t* from, std::size_t coun
 bool flush(FileHandle file)
 {
     ++recording.record.flushes;
+    recording.record.order += 'f';
     return !recording.faults.flushFails && systemFileCalls.flush(file);
 }
 
 void close(FileHandle file)
 {
     ++recording.record.closes;
+    recording.record.order += 'c';
     systemFileCalls.close(file);
 }
 

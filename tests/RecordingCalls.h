@@ -3,6 +3,7 @@
 #include "transfer.h"
 
 #include <cstddef>
+#include <string>
 
 // The system's file layer, wrapped so that a test can see what is asked of it
 // and make its answers fail or come back short.
@@ -14,6 +15,9 @@ struct CallRecord {
     int reads = 0;
     int flushes = 0;
     int closes = 0;
+    // One letter per call, in the order they came: o(pen) r(ead) w(rite)
+    // f(lush) c(lose).
+    std::string order;
 };
 
 enum class WriteFault { none, fails, shortThenNothing };

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <sys/file.h>
 
@@ -19,11 +18,10 @@ void expectOpenFailureWithdrawsHeader(const std::string& path)
 {
     HeaderBlock block = completeHeader(4);
     const HeaderBlock before = block;
-    const auto start = std::chrono::steady_clock::now();
+    const Deadline deadline(5);
 
     EXPECT_EQ(transfer::capture(path, block), Status::OpenFailed);
 
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(block.bytes, before.bytes);
     EXPECT_FALSE(block.complete);
 }

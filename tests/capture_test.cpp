@@ -141,7 +141,7 @@ TEST_F(CaptureThroughLayer, readsOnlyTheHeaderOfALargeFile)
 
     EXPECT_EQ(recording.record.bytesRead, HeaderSize);
     EXPECT_LE(recording.record.largestRequest, HeaderSize);
-    EXPECT_EQ(recording.record.closes, 1);
+    EXPECT_EQ(recording.record.order, "orc");
 }
 
 TEST_F(CaptureThroughLayer, shortCountsAreReadOnUntilTheBlockIsWhole)

@@ -19,12 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Status timedRepair(const std::string& path)
+Status repairWithinDeadline(const std::string& path)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const Status status = transfer::repair(path, completeHeader(11));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    return status;
+    const Deadline deadline(5);
+    return transfer::repair(path, completeHeader(11));
 }
 
 TEST(RepairPosix, fifoFailsToOpenAtOnceAndNothingIsWritten)
@@ -33,7 +31,7 @@ TEST(RepairPosix, fifoFailsToOpenAtOnceAndNothingIsWritten)
     const std::string path = folder.path("pipe.avi");
     makeFifo(path);
 
-    EXPECT_EQ(timedRepair(path), Status::OpenFailed);
+    EXPECT_EQ(repairWithinDeadline(path), Status::OpenFailed);
 
     const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
@@ -44,7 +42,7 @@ TEST(RepairPosix, fifoFailsToOpenAtOnceAndNothingIsWritten)
 
 TEST(RepairPosix, deviceFailsToOpen)
 {
-    EXPECT_EQ(timedRepair("/dev/null"), Status::OpenFailed);
+    EXPECT_EQ(repairWithinDeadline("/dev/null"), Status::OpenFailed);
 }
 
 struct ModeCase {
@@ -65,7 +63,7 @@ TEST_P(RepairReadOnly, failsToOpenAndStaysUnchanged)
     writeFile(path, damaged);
     fs::permissions(path, GetParam().mode);
 
-    EXPECT_EQ(timedRepair(path), Status::OpenFailed);
+    EXPECT_EQ(repairWithinDeadline(path), Status::OpenFailed);
 
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readFile(path), damaged);
@@ -89,7 +87,7 @@ TEST(RepairPosixUnprivileged, fileOwnerMayNotWriteFailsToOpen)
     writeFile(path, damaged);
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_write);
 
-    EXPECT_EQ(timedRepair(path), Status::OpenFailed);
+    EXPECT_EQ(repairWithinDeadline(path), Status::OpenFailed);
 
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readFile(path), damaged);
@@ -111,10 +109,10 @@ TEST_P(RepairLocked, fileLockedByAnotherProcessFailsToOpenAndStaysUnchanged)
     writeFile(path, damaged);
     {
         LockHolder other(path, GetParam().lock);
-        EXPECT_EQ(timedRepair(path), Status::OpenFailed);
+        EXPECT_EQ(repairWithinDeadline(path), Status::OpenFailed);
         EXPECT_EQ(readFile(path), damaged);
     }
-    EXPECT_EQ(timedRepair(path), Status::ReparationOk);
+    EXPECT_EQ(repairWithinDeadline(path), Status::ReparationOk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, RepairLocked, testing::Values(

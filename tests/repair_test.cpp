@@ -172,6 +172,21 @@ INSTANTIATE_TEST_SUITE_P(Faults, RepairWithFaults, testing::Values(
     FaultCase{"flushFails", {.flushFails = true}, Status::WriteFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The flush must come after the last write and before the close: only then
+// does "Reparation OK" speak for bytes that are on the device.
+TEST(RepairThroughLayer, writesThenFlushesThenCloses)
+{
+    recording.reset();
+    recording.faults.largestPiece = 1000;
+    TempFolder folder;
+    writeFile(folder.path("damaged.avi"), pattern(HeaderSize * 2, 82));
+
+    EXPECT_EQ(transfer::repair(folder.path("damaged.avi"), completeHeader(8), recordingCalls()),
+              Status::ReparationOk);
+
+    EXPECT_EQ(recording.record.order, "owwwfc");
+}
+
 TEST(RepairInPieces, piecemealWritesLandInOrder)
 {
     recording.reset();
