@@ -2,9 +2,11 @@
 # fonts-wine ships the metric-compatible "MS Sans Serif" the window is laid
 # out for.
 build_packages="cmake ninja-build g++ qt6-base-dev fonts-wine"
-# For the tests: GoogleTest, a second sans-serif font that is too wide for the
-# layout, and a real X server with input for the end-to-end test.
-test_packages="libgtest-dev fonts-dejavu-core xvfb xauth xdotool x11-utils"
+# For the tests: GoogleTest, Qt's private headers (the form tests switch the
+# platform's accessibility on, as Qt's own tests do), a second sans-serif font
+# that is too wide for the layout, and a real X server with input for the
+# end-to-end test.
+test_packages="libgtest-dev qt6-base-private-dev fonts-dejavu-core xvfb xauth xdotool x11-utils"
 # For the file side built for Windows and tested under Wine. The posix thread
 # model of mingw-w64 is the one with std::thread and std::mutex; "wine" brings
 # the loader wrapper beside "wine64".

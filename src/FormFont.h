@@ -4,14 +4,16 @@ class QString;
 class QWidget;
 
 // Makes the named family available to the program when the system has none
-// of that name but ships a metric-compatible copy under its data directories
-// (relativeFile, for example "wine/fonts/ms_sans_serif.ttf").
+// of that name but ships a copy under its data directories (relativeFile, for
+// example "wine/fonts/ms_sans_serif.ttf").
 void provideFontFamily(const QString& family, const QString& relativeFile);
 
-// Gives the form's font the pixel size its point size has at 96 dpi. The
-// form's geometry is in pixels, so its font must not grow with the screen's
-// font dpi.
-void pinFontToPixels(QWidget* form);
+// Gives the form the face it is drawn in and the pixel size its point size
+// has at 96 dpi. The form's geometry is in pixels, so its font must not grow
+// with the screen's font dpi. A bitmap face is kept only where its glyphs are
+// drawn at their own size, one device pixel per pixel at 96 dpi; elsewhere a
+// scalable face takes its place, so the captions scale with the window.
+void chooseFormFont(QWidget* form);
 
 // True when every label's and push button's caption on form is shown whole
 // inside its control.

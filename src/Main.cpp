@@ -31,7 +31,7 @@ TForm1::TForm1(QWidget* parent)
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    pinFontToPixels(this);
+    chooseFormFont(this);
     fitCaptions(this);
     // Placed by the program itself, so that it is centred even where no
     // window manager places it.
@@ -67,7 +67,10 @@ void TForm1::showFileName(QLineEdit* box, const QString& path)
     box->setText(namePart(path));
 }
 
+// Cleared first, so that an outcome the same as the last one still changes
+// the line's accessible name and a screen reader announces it again.
 void TForm1::showStatus(transfer::Status status)
 {
+    StatusBar1->clearMessage();
     StatusBar1->showMessage(QString::fromUtf8(transfer::statusText(status)));
 }

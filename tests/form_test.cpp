@@ -16,6 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QAccessible>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <QImage>
+#include <QStyleOptionButton>
+
 #include <memory>
 
 using transfer::HeaderSize;
@@ -43,6 +50,42 @@ QByteArray heldBytes()
     return QByteArray(reinterpret_cast<const char*>(HeaderBuffer.bytes.data()), HeaderSize);
 }
 
+// Where a caption's dark grey ink is drawn on the light face of a label or
+// button; a coloured focus frame does not count.
+QRect inkBounds(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (qMax(colour.red(), qMax(colour.green(), colour.blue())) < 128)
+                ink |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
+
+// The caption's ink in device pixels, and the room it has: a label's whole
+// face, a button's face inside its bevel.
+struct CaptionInk {
+    QRect ink;
+    QRect room;
+};
+
+CaptionInk captionInk(QWidget* control)
+{
+    QRect room = control->rect();
+    if (auto* push = qobject_cast<QPushButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(push);
+        room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+    }
+    const QImage image = control->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect deviceRoom(qFloor(room.x() * ratio), qFloor(room.y() * ratio),
+                           qCeil(room.width() * ratio), qCeil(room.height() * ratio));
+    return {inkBounds(image.copy(deviceRoom)).translated(deviceRoom.topLeft()), deviceRoom};
+}
+
 } // namespace
 
 class FormTest : public QObject {
@@ -66,6 +109,10 @@ private slots:
     void tabOrderStartsAtSourceButton();
     void formUsesItsOwnFontAndEveryCaptionFits();
     void tooWideFallbackFontIsFittedToTheControls();
+    void captionsAreWholeAndSharpAtThisScale();
+    void editBoxesAreNamedByTheirLabels_data();
+    void editBoxesAreNamedByTheirLabels();
+    void repeatedOutcomeIsAnnouncedAgain();
 
     void namePart_data();
     void namePart();
@@ -227,6 +274,90 @@ void FormTest::tooWideFallbackFontIsFittedToTheControls()
     QVERIFY(form->font().pixelSize() >= 8);
 }
 
+// Measured at 1x with the metric-compatible face: the captions' ink ("S",
+// "C", "l" and "f" down to the baseline) is 9 pixels high. At any scale it
+// must stay that high in the window's own pixels, and so grow in the device's,
+// rather than stay a small bitmap spread apart.
+void FormTest::captionsAreWholeAndSharpAtThisScale()
+{
+    const qreal ratio = form->devicePixelRatioF();
+    const QList<QWidget*> captions{form->findChild<QLabel*>("Label1"), form->findChild<QLabel*>("Label2"),
+                                   button("Button1"), button("Button2")};
+    for (QWidget* control : captions) {
+        const CaptionInk caption = captionInk(control);
+        const QString name = control->objectName();
+        QVERIFY2(!caption.ink.isEmpty(), qPrintable(name));
+        const qreal height = caption.ink.height() / ratio;
+        QVERIFY2(height >= 8 && height <= 11,
+                 qPrintable(QStringLiteral("%1: ink %2 px high at %3x").arg(name).arg(height).arg(ratio)));
+        QVERIFY2(caption.ink.right() < caption.room.right(),
+                 qPrintable(QStringLiteral("%1: ink reaches the edge, so the caption is cut").arg(name)));
+        if (auto* label = qobject_cast<QLabel*>(control))
+            QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(name));
+    }
+}
+
+void FormTest::editBoxesAreNamedByTheirLabels_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("edSrcFile") << "edSrcFile" << "Source File:";
+    QTest::newRow("edCorrFile") << "edCorrFile" << "Corrupted File:";
+}
+
+void FormTest::editBoxesAreNamedByTheirLabels()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, name);
+    QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(this->box(qPrintable(box)));
+    QVERIFY(edit);
+    QCOMPARE(edit->role(), QAccessible::EditableText);
+    QCOMPARE(edit->text(QAccessible::Name), name);
+}
+
+namespace {
+
+QList<QAccessible::Event> statusEvents;
+QObject* watchedStatusLine = nullptr;
+
+void recordStatusEvent(QAccessibleEvent* event)
+{
+    if (event->object() == watchedStatusLine)
+        statusEvents.append(event->type());
+}
+
+} // namespace
+
+// A screen reader speaks the status line when its name changes; the second
+// of two equal outcomes must be spoken too.
+void FormTest::repeatedOutcomeIsAnnouncedAgain()
+{
+    watchedStatusLine = form->findChild<QStatusBar*>("StatusBar1");
+    statusEvents.clear();
+    QAccessible::installUpdateHandler(recordStatusEvent);
+    // What a screen reader's arrival does: the platform's accessibility
+    // turns active, and the widgets start sending their events.
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
+    auto restore = qScopeGuard([platform] {
+        platform->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+        watchedStatusLine = nullptr;
+    });
+
+    QTest::mouseClick(button("Button2"), Qt::LeftButton);
+    QCOMPARE(status(), QStringLiteral("Select a source file first"));
+    statusEvents.clear();
+
+    QTest::mouseClick(button("Button2"), Qt::LeftButton);
+
+    QVERIFY(statusEvents.contains(QAccessible::NameChanged));
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(watchedStatusLine);
+    QVERIFY(line);
+    QCOMPARE(line->text(QAccessible::Name), QStringLiteral("Select a source file first"));
+}
+
 void FormTest::namePart_data()
 {
     QTest::addColumn<QString>("path");
@@ -257,28 +388,34 @@ void FormTest::namePart()
 
 void FormTest::sourceButtonCapturesTheChosenFile_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<qsizetype>("size");
     QTest::addColumn<QString>("expectedStatus");
     QTest::addColumn<bool>("complete");
 
-    QTest::newRow("empty") << qsizetype(0) << "Error reading file" << false;
-    QTest::newRow("short") << qsizetype(HeaderSize - 1) << "Error reading file" << false;
-    QTest::newRow("exact") << qsizetype(HeaderSize) << "Reading OK" << true;
-    QTest::newRow("longer") << qsizetype(HeaderSize * 40) << "Reading OK" << true;
+    QTest::newRow("empty") << "my clip.avi" << qsizetype(0) << "Error reading file" << false;
+    QTest::newRow("short") << "my clip.avi" << qsizetype(HeaderSize - 1) << "Error reading file" << false;
+    QTest::newRow("exact") << "my clip.avi" << qsizetype(HeaderSize) << "Reading OK" << true;
+    QTest::newRow("longer") << "my clip.avi" << qsizetype(HeaderSize * 40) << "Reading OK" << true;
+    // On POSIX a colon and a backslash are part of a name, not a folder.
+    QTest::newRow("colon and backslash") << "10:30 a\\b.avi" << qsizetype(HeaderSize) << "Reading OK" << true;
+    // Opened by its own bytes: passed on as Latin-1, the name would not open.
+    QTest::newRow("non-ascii") << "clip-été.avi" << qsizetype(HeaderSize) << "Reading OK" << true;
 }
 
 void FormTest::sourceButtonCapturesTheChosenFile()
 {
+    QFETCH(QString, name);
     QFETCH(qsizetype, size);
     QFETCH(QString, expectedStatus);
     QFETCH(bool, complete);
     const QByteArray contents = pattern(size, 3);
-    const QString path = makeFile(QStringLiteral("my clip.avi"), contents);
+    const QString path = makeFile(name, contents);
 
     const DialogVisit visit = pressAndChoose(button("Button1"), path);
 
     QVERIFY(visit.shown);
-    QCOMPARE(box("edSrcFile")->text(), QStringLiteral("my clip.avi"));
+    QCOMPARE(box("edSrcFile")->text(), name);
     QCOMPARE(status(), expectedStatus);
     QCOMPARE(HeaderBuffer.complete, complete);
     if (complete)
