@@ -1,7 +1,6 @@
 #include "DialogDriver.h"
 #include "FormFont.h"
 #include "Main.h"
-#include "NamePart.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,9 +112,6 @@ private slots:
     void editBoxesAreNamedByTheirLabels_data();
     void editBoxesAreNamedByTheirLabels();
     void repeatedOutcomeIsAnnouncedAgain();
-
-    void namePart_data();
-    void namePart();
 
     void sourceButtonCapturesTheChosenFile_data();
     void sourceButtonCapturesTheChosenFile();
@@ -356,34 +352,6 @@ void FormTest::repeatedOutcomeIsAnnouncedAgain()
     QAccessibleInterface* line = QAccessible::queryAccessibleInterface(watchedStatusLine);
     QVERIFY(line);
     QCOMPARE(line->text(QAccessible::Name), QStringLiteral("Select a source file first"));
-}
-
-void FormTest::namePart_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("delimiters");
-    QTest::addColumn<QString>("expected");
-
-    const QString windows = QStringLiteral("\\/:");
-    const QString posix = QStringLiteral("/");
-    QTest::newRow("windows folder") << "C:\\Clips\\holiday.avi" << windows << "holiday.avi";
-    QTest::newRow("windows drive only") << "C:holiday.avi" << windows << "holiday.avi";
-    QTest::newRow("windows slash") << "C:/Clips/holiday.avi" << windows << "holiday.avi";
-    QTest::newRow("windows share") << "\\\\nas\\video\\a b.avi" << windows << "a b.avi";
-    QTest::newRow("windows bare name") << "holiday.avi" << windows << "holiday.avi";
-    QTest::newRow("posix folder") << "/home/ann/Clips/holiday.avi" << posix << "holiday.avi";
-    QTest::newRow("posix bare name") << "holiday.avi" << posix << "holiday.avi";
-    QTest::newRow("posix colon and backslash are name") << "/home/ann/10:30 a\\b.avi" << posix << "10:30 a\\b.avi";
-    QTest::newRow("posix trailing slash") << "/home/ann/" << posix << "";
-    QTest::newRow("posix non-ascii") << "/home/ann/Äpfel – día.avi" << posix << "Äpfel – día.avi";
-}
-
-void FormTest::namePart()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, delimiters);
-    QFETCH(QString, expected);
-    QCOMPARE(::namePart(path, delimiters), expected);
 }
 
 void FormTest::sourceButtonCapturesTheChosenFile_data()

@@ -64,7 +64,10 @@ void TForm1::Button2Click()
 
 void TForm1::showFileName(QLineEdit* box, const QString& path)
 {
-    box->setText(namePart(path));
+    const std::u16string_view whole(reinterpret_cast<const char16_t*>(path.utf16()),
+                                    static_cast<std::size_t>(path.size()));
+    const std::u16string_view name = transfer::namePart(whole);
+    box->setText(QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 // Cleared first, so that an outcome the same as the last one still changes
