@@ -1,0 +1,58 @@
+#pragma once
+
+#include "OpenDialog.h"
+#include "transfer.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+
+// The header block the capture fills and the repair writes; it lives for the
+// whole run and starts out zero-filled and not complete.
+extern transfer::HeaderBlock HeaderBuffer;
+
+// The main window. Its controls are laid out from one table (Main.cpp), in
+// pixels at 96 dpi, scaled to the window's dpi.
+class TForm1 {
+public:
+    explicit TForm1(HINSTANCE instance);
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    HWND Handle() const { return window_; }
+
+    void Button1Click();
+    void Button2Click();
+
+    HWND Label1 = nullptr;
+    HWND Label2 = nullptr;
+    HWND Button1 = nullptr;
+    HWND Button2 = nullptr;
+    HWND edSrcFile = nullptr;
+    HWND edCorrFile = nullptr;
+    HWND StatusBar1 = nullptr;
+    TOpenDialog OpenDialog1;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void createControls();
+    void layOut(UINT dpi);
+    void centreOnWorkArea();
+    void onCommand(int id, int code);
+    void onActivate(bool active);
+    LRESULT defaultButton() const;
+    void showFileName(HWND box, const std::wstring& path);
+    void showStatus(transfer::Status status);
+
+    HWND window_ = nullptr;
+    HFONT font_ = nullptr;
+    HWND lastFocus_ = nullptr;
+};
+
+// The window class's name and the caption.
+inline constexpr wchar_t formClassName[] = L"Varnhelm";

@@ -1,0 +1,258 @@
+#include "Main.h"
+#include "WidePath.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The dpi the run was set up for (the Wine prefix's LogPixels); the form
+// must have found the same one for itself.
+UINT expectedDpi()
+{
+    const char* dpi = std::getenv("VARNHELM_EXPECT_DPI");
+    return dpi ? static_cast<UINT>(std::atoi(dpi)) : 96;
+}
+
+int scaled(int pixels)
+{
+    return MulDiv(pixels, static_cast<int>(expectedDpi()), 96);
+}
+
+std::wstring windowText(HWND window)
+{
+    wchar_t text[256]{};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+std::wstring className(HWND window)
+{
+    wchar_t name[64]{};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+RECT placeInClient(HWND control)
+{
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+struct TextSize {
+    SIZE extent;
+    int height;
+};
+
+TextSize measure(HWND control, const std::wstring& text)
+{
+    const HDC context = GetDC(control);
+    const HGDIOBJ previous = SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TextSize size{};
+    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size.extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(context, &metrics);
+    size.height = metrics.tmHeight;
+    SelectObject(context, previous);
+    ReleaseDC(control, context);
+    return size;
+}
+
+class Form : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        HeaderBuffer = {};
+        ASSERT_NE(form.Handle(), nullptr);
+        ShowWindow(form.Handle(), SW_SHOWNORMAL);
+        UpdateWindow(form.Handle());
+    }
+    TForm1 form{GetModuleHandleW(nullptr)};
+};
+
+struct ControlCase {
+    const char* name;
+    HWND TForm1::*field;
+    const wchar_t* className;
+    RECT place; // left, top, width, height at 96 dpi
+    const wchar_t* text;
+    friend void PrintTo(const ControlCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FormControls : public Form, public testing::WithParamInterface<ControlCase> {};
+
+TEST_P(FormControls, standWhereTheFormPutsThemScaledToTheDpi)
+{
+    const ControlCase& c = GetParam();
+    const HWND control = form.*c.field;
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(GetDpiForWindow(form.Handle()), expectedDpi());
+    EXPECT_EQ(className(control), c.className);
+    EXPECT_EQ(GetParent(control), form.Handle());
+    EXPECT_TRUE(IsWindowVisible(control));
+
+    const RECT place = placeInClient(control);
+    EXPECT_EQ(place.left, scaled(c.place.left));
+    EXPECT_EQ(place.top, scaled(c.place.top));
+    EXPECT_EQ(place.right - place.left, scaled(c.place.right));
+    EXPECT_EQ(place.bottom - place.top, scaled(c.place.bottom));
+    EXPECT_EQ(windowText(control), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FormControls, testing::Values(
+    ControlCase{"Label1", &TForm1::Label1, L"Static", {3, 11, 56, 13}, L"Source File:"},
+    ControlCase{"Label2", &TForm1::Label2, L"Static", {3, 35, 68, 13}, L"Corrupted File:"},
+    ControlCase{"Button1", &TForm1::Button1, L"Button", {224, 8, 113, 22}, L"Select Source File..."},
+    ControlCase{"Button2", &TForm1::Button2, L"Button", {224, 32, 113, 22}, L"Open Corrupted File..."},
+    ControlCase{"edSrcFile", &TForm1::edSrcFile, L"Edit", {72, 8, 145, 21}, L""},
+    ControlCase{"edCorrFile", &TForm1::edCorrFile, L"Edit", {72, 32, 145, 21}, L""},
+    ControlCase{"StatusBar1", &TForm1::StatusBar1, L"msctls_statusbar32", {0, 61, 343, 19}, L""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Form, captionsAreWholeInTheFormsFont)
+{
+    for (const HWND control : {form.Label1, form.Label2, form.Button1, form.Button2}) {
+        const std::wstring text = windowText(control);
+        const TextSize size = measure(control, text);
+        RECT room{};
+        GetClientRect(control, &room);
+        const int edges = className(control) == L"Button" ? 2 * scaled(2) : 0;
+        EXPECT_LE(size.extent.cx, room.right - edges) << std::string(text.begin(), text.end());
+        EXPECT_LE(size.height, room.bottom) << std::string(text.begin(), text.end());
+    }
+}
+
+TEST_F(Form, usesItsOwnFaceSharpAtThisDpi)
+{
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(form.Label1, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTW chosen{};
+    ASSERT_NE(GetObjectW(font, sizeof chosen, &chosen), 0);
+
+    const HDC context = GetDC(form.Label1);
+    const HGDIOBJ previous = SelectObject(context, font);
+    wchar_t face[LF_FACESIZE]{};
+    GetTextFaceW(context, LF_FACESIZE, face);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(context, &metrics);
+    SelectObject(context, previous);
+    ReleaseDC(form.Label1, context);
+
+    if (expectedDpi() == 96) {
+        EXPECT_EQ(std::wstring(face), L"MS Sans Serif");
+        EXPECT_EQ(chosen.lfHeight, -11);
+        EXPECT_EQ(measure(form.Label1, L"Source File:").extent.cx, 56);
+    } else {
+        // A bitmap face would be drawn at its nearest strike, not the dpi.
+        EXPECT_TRUE((metrics.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR)) != 0)
+            << "not scalable: " << std::string(face, face + wcslen(face));
+        EXPECT_GE(metrics.tmHeight - metrics.tmInternalLeading, scaled(11) - 2);
+    }
+}
+
+TEST_F(Form, frameHasCaptionAndCloseButtonOnlyAndCannotBeResized)
+{
+    EXPECT_EQ(windowText(form.Handle()), L"Varnhelm");
+    const LONG_PTR style = GetWindowLongPtrW(form.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+
+    const HMENU menu = GetSystemMenu(form.Handle(), FALSE);
+    for (const UINT command : {SC_SIZE, SC_MAXIMIZE, SC_MINIMIZE})
+        EXPECT_EQ(GetMenuState(menu, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
+    EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
+
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, scaled(343));
+    EXPECT_EQ(client.bottom, scaled(80));
+    EXPECT_EQ(GetClassLongPtrW(form.Handle(), GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+}
+
+TEST_F(Form, isCentredOnTheWorkArea)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(form.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    RECT frame{};
+    GetWindowRect(form.Handle(), &frame);
+    EXPECT_LE(std::abs((frame.left + frame.right) - (monitor.rcWork.left + monitor.rcWork.right)), 2);
+    EXPECT_LE(std::abs((frame.top + frame.bottom) - (monitor.rcWork.top + monitor.rcWork.bottom)), 2);
+}
+
+TEST_F(Form, carriesTheProgramsIconAtBothSizes)
+{
+    const auto big = reinterpret_cast<HICON>(GetClassLongPtrW(form.Handle(), GCLP_HICON));
+    const auto small = reinterpret_cast<HICON>(GetClassLongPtrW(form.Handle(), GCLP_HICONSM));
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(small, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(big, &info));
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXICON));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+}
+
+TEST_F(Form, tabOrderRunsButtonsThenBoxes)
+{
+    const HWND expected[] = {form.Button2, form.edSrcFile, form.edCorrFile, form.Button1};
+    HWND at = form.Button1;
+    for (const HWND next : expected) {
+        at = GetNextDlgTabItem(form.Handle(), at, FALSE);
+        EXPECT_EQ(at, next) << std::string(className(at).begin(), className(at).end());
+    }
+}
+
+TEST_F(Form, statusBarIsOneSimpleLineAndTheBoxesAreEditable)
+{
+    EXPECT_TRUE(SendMessageW(form.StatusBar1, SB_ISSIMPLE, 0, 0));
+    for (const HWND box : {form.edSrcFile, form.edCorrFile})
+        EXPECT_FALSE(GetWindowLongPtrW(box, GWL_STYLE) & ES_READONLY);
+}
+
+TEST_F(Form, repairBeforeAnyCaptureIsRefusedWithoutADialog)
+{
+    SendMessageW(form.Button2, BM_CLICK, 0, 0);
+
+    // In simple mode the one text is part 0.
+    wchar_t text[64]{};
+    SendMessageW(form.StatusBar1, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::wstring(text), L"Select a source file first");
+    EXPECT_EQ(windowText(form.edCorrFile), L"");
+}
+
+struct PathCase {
+    const char* name;
+    std::wstring_view wide;
+    std::string utf8;
+    friend void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PathForTheFileSide : public testing::TestWithParam<PathCase> {};
+
+TEST_P(PathForTheFileSide, isTheDialogsWideStringInUtf8)
+{
+    EXPECT_EQ(toUtf8(GetParam().wide), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathForTheFileSide, testing::Values(
+    PathCase{"ascii", L"C:\\Clips\\a.avi", "C:\\Clips\\a.avi"},
+    PathCase{"latin", L"C:\\\u00C9t\u00E9.avi", "C:\\\xC3\x89t\xC3\xA9.avi"},
+    PathCase{"outsideTheAnsiCodePage", L"D:\\\u65E5\u672C.avi", "D:\\\xE6\x97\xA5\xE6\x9C\xAC.avi"},
+    PathCase{"surrogatePair", L"D:\\\U0001F3A5.avi", "D:\\\xF0\x9F\x8E\xA5.avi"},
+    PathCase{"loneSurrogateNamesNoFile", std::wstring_view(L"D:\\\xD800.avi", 8), ""},
+    PathCase{"empty", L"", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
