@@ -7,7 +7,9 @@ build_packages="cmake ninja-build g++ qt6-base-dev fonts-wine"
 # that is too wide for the layout, and a real X server with input for the
 # end-to-end test.
 test_packages="libgtest-dev qt6-base-private-dev fonts-dejavu-core xvfb xauth xdotool x11-utils"
-# For the file side built for Windows and tested under Wine. The posix thread
-# model of mingw-w64 is the one with std::thread and std::mutex; "wine" brings
-# the loader wrapper beside "wine64".
-windows_test_packages="g++-mingw-w64-x86-64-posix wine64 wine"
+# For the Windows program, built with mingw-w64 and tested under Wine on an X
+# server of its own with a small window manager (without one, Wine stalls
+# whenever a window closes). The posix thread model of mingw-w64 is the one
+# with std::thread and std::mutex; "wine" brings the loader wrapper beside
+# "wine64".
+windows_test_packages="g++-mingw-w64-x86-64-posix wine64 wine openbox"

@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 # shellcheck disable=SC2086
 scripts/install-deps.sh $build_packages $test_packages $windows_test_packages
 cmake --preset windows
-cmake --build --preset windows --target transfer_tests
+cmake --build --preset windows
 cmake --preset default -DVARNHELM_BUILD_GUI=ON -DVARNHELM_BUILD_TESTS=ON \
-    -DVARNHELM_WINDOWS_TESTS="$PWD/build-windows/tests/transfer_tests.exe"
+    -DVARNHELM_WINDOWS_BUILD="$PWD/build-windows"
 cmake --build --preset default
 ctest --preset default

@@ -1,1 +1,239 @@
-int wmain(){return 0;}
+// Uses the real varnhelm.exe from outside, as a person would: presses its
+// buttons, answers the system's open-file dialog by typing a path into it,
+// and reads back what the window shows. Each argument after the program is
+// one step; the first step that does not hold ends the run with exit code 1.
+//
+//   press1 | press2      click "Select Source File..." / "Open Corrupted File..."
+//   focused1             the first button has the keyboard focus
+//   enter1               press Enter on the focused first button
+//   escape               press Escape in the window (it must stay open)
+//   choose PATH          type PATH into the dialog and confirm it
+//   cancel               cancel the dialog
+//   offered TEXT         the dialog's name box opened with TEXT
+//   nodialog             no dialog opens within a second
+//   status TEXT          the status line reads TEXT
+//   source TEXT | damaged TEXT    the box of that row reads TEXT
+//   close                close the window; the program must end with 0
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The file-name box of the explorer-style open dialog.
+constexpr int dialogNameBox = 0x47C;
+
+struct Program {
+    PROCESS_INFORMATION process{};
+    HWND form = nullptr;
+    HWND button1 = nullptr;
+    HWND button2 = nullptr;
+    HWND sourceBox = nullptr;
+    HWND damagedBox = nullptr;
+    HWND statusLine = nullptr;
+    HWND dialog = nullptr;
+};
+
+bool fail(const std::wstring& what)
+{
+    std::fwprintf(stderr, L"FAIL: %ls\n", what.c_str());
+    return false;
+}
+
+template <typename Condition>
+bool waitFor(Condition condition, DWORD milliseconds = 10000)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    do {
+        if (condition())
+            return true;
+        Sleep(25);
+    } while (GetTickCount64() < end);
+    return condition();
+}
+
+std::wstring textOf(HWND window)
+{
+    wchar_t text[1024]{};
+    SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    return text;
+}
+
+HWND childWithText(HWND parent, const wchar_t* className, const wchar_t* text)
+{
+    return FindWindowExW(parent, nullptr, className, text);
+}
+
+// Another process's simple status bar answers only into its own memory.
+std::wstring statusText(const Program& program)
+{
+    constexpr SIZE_T room = 512 * sizeof(wchar_t);
+    void* remote = VirtualAllocEx(program.process.hProcess, nullptr, room, MEM_COMMIT, PAGE_READWRITE);
+    if (!remote)
+        return L"<no memory in the program>";
+    SendMessageTimeoutW(program.statusLine, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
+                        5000, nullptr);
+    wchar_t text[512]{};
+    ReadProcessMemory(program.process.hProcess, remote, text, room - sizeof(wchar_t), nullptr);
+    VirtualFreeEx(program.process.hProcess, remote, 0, MEM_RELEASE);
+    return text;
+}
+
+HWND openDialog(const Program& program)
+{
+    HWND candidate = nullptr;
+    while ((candidate = FindWindowExW(nullptr, candidate, L"#32770", nullptr))) {
+        if (GetWindow(candidate, GW_OWNER) == program.form && IsWindowVisible(candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
+bool start(Program& program, const std::wstring& path)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    std::wstring commandLine = L"\"" + path + L"\"";
+    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &program.process))
+        return fail(L"cannot start " + path);
+    WaitForInputIdle(program.process.hProcess, 10000);
+    if (!waitFor([&] { return (program.form = FindWindowW(L"Varnhelm", L"Varnhelm")) && IsWindowVisible(program.form); }))
+        return fail(L"the window did not open");
+    program.button1 = childWithText(program.form, L"Button", L"Select Source File...");
+    program.button2 = childWithText(program.form, L"Button", L"Open Corrupted File...");
+    program.sourceBox = FindWindowExW(program.form, nullptr, L"Edit", nullptr);
+    program.damagedBox = FindWindowExW(program.form, program.sourceBox, L"Edit", nullptr);
+    program.statusLine = FindWindowExW(program.form, nullptr, STATUSCLASSNAMEW, nullptr);
+    if (!program.button1 || !program.button2 || !program.sourceBox || !program.damagedBox || !program.statusLine)
+        return fail(L"the window lacks one of its controls");
+    // As a person clicks on the window they are about to use.
+    SetForegroundWindow(program.form);
+    return waitFor([&] { return GetForegroundWindow() == program.form; }) || fail(L"the window cannot be activated");
+}
+
+HWND focusOf(const Program& program)
+{
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(program.process.dwThreadId, &thread);
+    return thread.hwndFocus;
+}
+
+// A key pressed and let go on the keyboard, for the window that is active.
+bool type(WORD key)
+{
+    INPUT strokes[2]{};
+    strokes[0].type = strokes[1].type = INPUT_KEYBOARD;
+    strokes[0].ki.wVk = strokes[1].ki.wVk = key;
+    strokes[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return SendInput(2, strokes, sizeof(INPUT)) == 2 || fail(L"the key could not be pressed");
+}
+
+bool awaitDialog(Program& program)
+{
+    if (!waitFor([&] { return (program.dialog = openDialog(program)) != nullptr; }))
+        return fail(L"the open-file dialog did not open");
+    if (IsWindowEnabled(program.form))
+        return fail(L"the window can be used while its dialog is open");
+    return true;
+}
+
+bool answerDialog(Program& program, int button)
+{
+    const HWND dialog = program.dialog;
+    PostMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+    if (!waitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }))
+        return fail(L"the dialog did not close");
+    program.dialog = nullptr;
+    return waitFor([&] { return IsWindowEnabled(program.form) != FALSE; }) || fail(L"the window stayed disabled");
+}
+
+bool expectText(const std::wstring& what, const std::wstring& expected, const std::wstring& actual)
+{
+    return actual == expected || fail(what + L" reads \"" + actual + L"\", not \"" + expected + L"\"");
+}
+
+bool step(Program& program, const std::vector<std::wstring>& steps, std::size_t& at)
+{
+    const std::wstring& verb = steps[at];
+    auto argument = [&]() -> std::wstring { return at + 1 < steps.size() ? steps[++at] : L""; };
+
+    if (verb == L"press1" || verb == L"press2") {
+        PostMessageW(verb == L"press1" ? program.button1 : program.button2, BM_CLICK, 0, 0);
+        return true;
+    }
+    if (verb == L"focused1")
+        return waitFor([&] { return focusOf(program) == program.button1; }, 3000)
+               || fail(L"the focus is not on the first button");
+    if (verb == L"enter1")
+        return type(VK_RETURN);
+    if (verb == L"escape") {
+        if (!type(VK_ESCAPE))
+            return false;
+        Sleep(500);
+        return IsWindow(program.form) || fail(L"Escape closed the window");
+    }
+    if (verb == L"choose") {
+        const std::wstring path = argument();
+        if (!awaitDialog(program))
+            return false;
+        SendMessageW(GetDlgItem(program.dialog, dialogNameBox), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(path.c_str()));
+        return answerDialog(program, IDOK);
+    }
+    if (verb == L"cancel")
+        return awaitDialog(program) && answerDialog(program, IDCANCEL);
+    if (verb == L"offered") {
+        const std::wstring expected = argument();
+        return awaitDialog(program)
+               && expectText(L"the dialog's name box", expected,
+                             textOf(GetDlgItem(program.dialog, dialogNameBox)));
+    }
+    if (verb == L"nodialog") {
+        Sleep(1000);
+        return !openDialog(program) || fail(L"a dialog opened");
+    }
+    if (verb == L"status") {
+        const std::wstring expected = argument();
+        waitFor([&] { return statusText(program) == expected; }, 5000);
+        return expectText(L"the status line", expected, statusText(program));
+    }
+    if (verb == L"source")
+        return expectText(L"the source box", argument(), textOf(program.sourceBox));
+    if (verb == L"damaged")
+        return expectText(L"the damaged-file box", argument(), textOf(program.damagedBox));
+    if (verb == L"close") {
+        PostMessageW(program.form, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (WaitForSingleObject(program.process.hProcess, 10000) != WAIT_OBJECT_0)
+            return fail(L"the program did not end when its window was closed");
+        DWORD code = 1;
+        GetExitCodeProcess(program.process.hProcess, &code);
+        return code == 0 || fail(L"the program ended with exit code " + std::to_wstring(code));
+    }
+    return fail(L"unknown step " + verb);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t* argv[])
+{
+    if (argc < 2) {
+        std::fwprintf(stderr, L"usage: drive_varnhelm PROGRAM STEP...\n");
+        return 2;
+    }
+    Program program;
+    const std::vector<std::wstring> steps(argv + 2, argv + argc);
+    bool ok = start(program, argv[1]);
+    for (std::size_t at = 0; ok && at < steps.size(); ++at)
+        ok = step(program, steps, at);
+    if (WaitForSingleObject(program.process.hProcess, 0) == WAIT_TIMEOUT)
+        TerminateProcess(program.process.hProcess, 1);
+    CloseHandle(program.process.hThread);
+    CloseHandle(program.process.hProcess);
+    return ok ? 0 : 1;
+}
