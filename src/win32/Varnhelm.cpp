@@ -2,6 +2,18 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
+// The program raises no exceptions. Left in, the library's handler for an
+// uncaught one, which prints its demangled type, is over a third of the
+// program's size.
+namespace __gnu_cxx {
+void __verbose_terminate_handler()
+{
+    std::abort();
+}
+} // namespace __gnu_cxx
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
 {
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
