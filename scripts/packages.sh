@@ -12,4 +12,5 @@ test_packages="libgtest-dev qt6-base-private-dev fonts-dejavu-core xvfb xauth xd
 # whenever a window closes). The posix thread model of mingw-w64 is the one
 # with std::thread and std::mutex; "wine" brings the loader wrapper beside
 # "wine64".
-windows_test_packages="g++-mingw-w64-x86-64-posix wine64 wine openbox"
+windows_build_packages="g++-mingw-w64-x86-64-posix"
+windows_test_packages="$windows_build_packages wine64 wine openbox"
