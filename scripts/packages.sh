@@ -1,12 +1,18 @@
 # The distribution's packages the project needs, sourced by the scripts.
 # fonts-wine ships the metric-compatible "MS Sans Serif" the window is laid
 # out for.
-build_packages="cmake ninja-build g++ qt6-base-dev fonts-wine"
+build_packages="cmake ninja-build g++ qt6-base-dev libxkbcommon-dev librsvg2-bin fonts-wine"
 # For the tests: GoogleTest, Qt's private headers (the form tests switch the
 # platform's accessibility on, as Qt's own tests do), a second sans-serif font
-# that is too wide for the layout, and a real X server with input for the
-# end-to-end test.
-test_packages="libgtest-dev qt6-base-private-dev fonts-dejavu-core xvfb xauth xdotool x11-utils"
+# that is too wide for the layout, a real X server with input for the
+# end-to-end test, and the desktop's validators for the menu entry and the
+# software-centre metadata.
+test_packages="libgtest-dev qt6-base-private-dev fonts-dejavu-core xvfb xauth xdotool x11-utils
+    appstream desktop-file-utils"
+# For the Debian package: dpkg-shlibdeps works out what it depends on.
+package_packages="dpkg-dev"
+# For checking the package.
+package_test_packages="lintian"
 # For the Windows program, built with mingw-w64 and tested under Wine on an X
 # server of its own with a small window manager (without one, Wine stalls
 # whenever a window closes). The posix thread model of mingw-w64 is the one
