@@ -8,4 +8,4 @@ runs=${1:-21}
 cmake --build build --target varnhelm bare_window launch_timer >/dev/null
 export QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1024x768x24" \
-    build/bench/launch_timer "$runs" build/bench/bare_window build/src/varnhelm
+    build/bench/launch_timer "$runs" build/bench/bare_window build/src/qt/varnhelm

@@ -44,14 +44,30 @@ restart_server() {
     in_session "$wineserver" -p >/dev/null 2>&1 </dev/null
 }
 
+# The server keeps its socket in a folder of the system's temporary one,
+# named after the prefix's device and inode.
+remove_server_folder() {
+    [ -d "$dir/prefix" ] || return 0
+    local device inode folder
+    device=$(stat -c %D "$dir/prefix")
+    inode=$(printf '%x' "$(stat -c %i "$dir/prefix")")
+    for folder in "${TMPDIR:-/tmp}"/wine-*/server-"$device-$inode"; do
+        [ -d "$folder" ] || continue
+        rm -rf "$folder"
+        rmdir "$(dirname "$folder")" 2>/dev/null || true
+    done
+}
+
 stop() {
     [ -d "$dir" ] || return 0
     if [ -f "$dir/session.env" ]; then
         in_session "$wineserver" -k 2>/dev/null || true
+        in_session "$wineserver" -w 2>/dev/null || true
         # shellcheck disable=SC1091
         . "$dir/session.env"
         kill "$WATCHDOG_PID" "$OPENBOX_PID" "$XVFB_PID" 2>/dev/null || true
     fi
+    remove_server_folder
     rm -rf "$dir"
 }
 
