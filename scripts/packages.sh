@@ -13,6 +13,8 @@ test_packages="libgtest-dev qt6-base-private-dev fonts-dejavu-core xvfb xauth xd
 package_packages="dpkg-dev"
 # For checking the package.
 package_test_packages="lintian"
+# For the quality gates in CI: the sanitizer build uses g++'s own runtimes.
+quality_packages="clang-tidy"
 # For the Windows program, built with mingw-w64 and tested under Wine on an X
 # server of its own with a small window manager (without one, Wine stalls
 # whenever a window closes). The posix thread model of mingw-w64 is the one

@@ -43,7 +43,7 @@ Bytes pattern(std::size_t size, std::uint8_t seed)
 {
     Bytes bytes(size);
     for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<std::uint8_t>((i * 131 + seed * 17 + (i >> 8)) & 0xFF);
+        bytes[i] = static_cast<std::uint8_t>((i * 131 + std::size_t{seed} * 17 + (i >> 8)) & 0xFF);
     return bytes;
 }
 

@@ -32,7 +32,7 @@ QByteArray pattern(qsizetype size, int seed)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 131 + seed * 17 + (i >> 8)) & 0xFF);
+        bytes[i] = static_cast<char>((i * 131 + qsizetype{seed} * 17 + (i >> 8)) & 0xFF);
     return bytes;
 }
 
@@ -158,7 +158,7 @@ void FormTest::cleanup()
 
 QString FormTest::makeFile(const QString& name, const QByteArray& bytes)
 {
-    const QString path = folder->filePath(name);
+    QString path = folder->filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));

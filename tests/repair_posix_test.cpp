@@ -147,7 +147,7 @@ TEST(RepairPosix, sparseFileOfSeveralGibIsRepairedWithoutTouchingItsBody)
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(static_cast<std::uintmax_t>(after.st_size), length);
-    EXPECT_LE(after.st_blocks * 512, before.st_blocks * 512 + 64 * 1024);
+    EXPECT_LE(after.st_blocks * 512, before.st_blocks * 512 + blkcnt_t{64} * 1024);
 
     const int fd = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
