@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -202,6 +203,23 @@ TEST_F(Form, carriesTheProgramsIconAtBothSizes)
     EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXICON));
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
+}
+
+// The test program carries the program's own resources: Explorer's
+// Properties show this version.
+TEST(Resources, carryTheProgramsVersion)
+{
+    wchar_t self[MAX_PATH]{};
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    const DWORD size = GetFileVersionInfoSizeW(self, nullptr);
+    ASSERT_GT(size, 0u);
+    std::vector<unsigned char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(self, 0, size, info.data()));
+    wchar_t* version = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\040904B0\\ProductVersion",
+                               reinterpret_cast<void**>(&version), &length));
+    EXPECT_EQ(std::wstring(version), VARNHELM_VERSION);
 }
 
 TEST_F(Form, tabOrderRunsButtonsThenBoxes)
