@@ -40,21 +40,30 @@ bool waitUntilAsleep(pid_t child)
     return false;
 }
 
+// Forks a child with a pipe to tell its parent how it fares: in the child,
+// returns 0 with only the pipe's writing end kept; in the parent, the child's
+// pid with only the reading end kept.
+pid_t forkWithReport(int report[2])
+{
+    if (::pipe(report) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        throw std::runtime_error("fork");
+    }
+    ::close(report[child == 0 ? 0 : 1]);
+    return child;
+}
+
 } // namespace
 
 LockHolder::LockHolder(const std::string& path, int lock)
 {
     int ready[2];
-    if (::pipe(ready) != 0)
-        throw std::runtime_error("pipe");
-    child_ = ::fork();
-    if (child_ < 0) {
-        ::close(ready[0]);
-        ::close(ready[1]);
-        throw std::runtime_error("fork");
-    }
+    child_ = forkWithReport(ready);
     if (child_ == 0) {
-        ::close(ready[0]);
         const int fd = ::open(path.c_str(), O_RDONLY);
         const char answer = fd >= 0 && ::flock(fd, lock) == 0 ? 'y' : 'n';
         if (::write(ready[1], &answer, 1) != 1 || answer != 'y')
@@ -62,7 +71,6 @@ LockHolder::LockHolder(const std::string& path, int lock)
         for (;;)
             ::pause();
     }
-    ::close(ready[1]);
     char answer = 'n';
     const bool told = ::read(ready[0], &answer, 1) == 1;
     ::close(ready[0]);
@@ -83,16 +91,8 @@ LockHolder::~LockHolder()
 FifoWriter::FifoWriter(const std::string& path)
 {
     int opened[2];
-    if (::pipe(opened) != 0)
-        throw std::runtime_error("pipe");
-    child_ = ::fork();
-    if (child_ < 0) {
-        ::close(opened[0]);
-        ::close(opened[1]);
-        throw std::runtime_error("fork");
-    }
+    child_ = forkWithReport(opened);
     if (child_ == 0) {
-        ::close(opened[0]);
         const char starting = 's', done = 'y';
         if (::write(opened[1], &starting, 1) != 1 || ::open(path.c_str(), O_WRONLY) < 0
             || ::write(opened[1], &done, 1) != 1)
@@ -100,7 +100,6 @@ FifoWriter::FifoWriter(const std::string& path)
         for (;;)
             ::pause();
     }
-    ::close(opened[1]);
     opened_ = opened[0];
     char starting = 0;
     if (::read(opened_, &starting, 1) != 1 || !waitUntilAsleep(child_)) {
