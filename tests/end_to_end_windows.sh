@@ -27,10 +27,11 @@ cp "$files/damaged.avi" "$files/damaged.orig"
 cp "$files/read only.avi" "$files/read only.orig"
 chmod 444 "$files/read only.avi"
 
-echo "keyboard, the refusal before any capture, Escape, a cancelled dialog, closing"
-drive focused1 enter1 cancel status "" \
-      press2 nodialog status "Select a source file first" damaged "" \
-      escape close
+echo "the keyboard, the refusal before any capture, a cancelled dialog, closing"
+drive focused1 key enter cancel status "" focused1 key space cancel \
+      key tab focused2 key enter nodialog status "Select a source file first" damaged "" \
+      key escape press2 nodialog close
+drive focused1 key escape altf4
 cmp -s "$files/damaged.avi" "$files/damaged.orig" || fail "a refused repair changed the file"
 
 echo "capture and repair, the dialog offering the last path, a cancelled repair"

@@ -4,9 +4,10 @@
 // one step; the first step that does not hold ends the run with exit code 1.
 //
 //   press1 | press2      click "Select Source File..." / "Open Corrupted File..."
-//   focused1             the first button has the keyboard focus
-//   enter1               press Enter on the focused first button
-//   escape               press Escape in the window (it must stay open)
+//   focused1 | focused2  that button has the keyboard focus
+//   key KEY              press KEY on the keyboard: enter, space, tab or escape
+//                        (after escape the window must still be open)
+//   altf4                press Alt+F4; the program must end with 0
 //   choose PATH          type PATH into the dialog and confirm it
 //   cancel               cancel the dialog
 //   offered TEXT         the dialog's name box opened with TEXT
@@ -18,6 +19,8 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -124,14 +127,26 @@ HWND focusOf(const Program& program)
     return thread.hwndFocus;
 }
 
-// A key pressed and let go on the keyboard, for the window that is active.
-bool type(WORD key)
+// Keys pressed and let go on the keyboard, for the window that is active:
+// the last one while the others are held.
+bool type(std::initializer_list<WORD> keys)
 {
-    INPUT strokes[2]{};
-    strokes[0].type = strokes[1].type = INPUT_KEYBOARD;
-    strokes[0].ki.wVk = strokes[1].ki.wVk = key;
-    strokes[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    return SendInput(2, strokes, sizeof(INPUT)) == 2 || fail(L"the key could not be pressed");
+    std::vector<INPUT> strokes;
+    for (const WORD key : keys) {
+        INPUT press{};
+        press.type = INPUT_KEYBOARD;
+        press.ki.wVk = key;
+        strokes.push_back(press);
+    }
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        INPUT release{};
+        release.type = INPUT_KEYBOARD;
+        release.ki.wVk = *key;
+        release.ki.dwFlags = KEYEVENTF_KEYUP;
+        strokes.push_back(release);
+    }
+    const UINT count = static_cast<UINT>(strokes.size());
+    return SendInput(count, strokes.data(), sizeof(INPUT)) == count || fail(L"the keys could not be pressed");
 }
 
 bool awaitDialog(Program& program)
@@ -158,6 +173,15 @@ bool expectText(const std::wstring& what, const std::wstring& expected, const st
     return actual == expected || fail(what + L" reads \"" + actual + L"\", not \"" + expected + L"\"");
 }
 
+bool ended(const Program& program)
+{
+    if (WaitForSingleObject(program.process.hProcess, 10000) != WAIT_OBJECT_0)
+        return fail(L"the program did not end when its window was closed");
+    DWORD code = 1;
+    GetExitCodeProcess(program.process.hProcess, &code);
+    return code == 0 || fail(L"the program ended with exit code " + std::to_wstring(code));
+}
+
 bool step(Program& program, const std::vector<std::wstring>& steps, std::size_t& at)
 {
     const std::wstring& verb = steps[at];
@@ -167,16 +191,26 @@ bool step(Program& program, const std::vector<std::wstring>& steps, std::size_t&
         PostMessageW(verb == L"press1" ? program.button1 : program.button2, BM_CLICK, 0, 0);
         return true;
     }
-    if (verb == L"focused1")
-        return waitFor([&] { return focusOf(program) == program.button1; }, 3000)
-               || fail(L"the focus is not on the first button");
-    if (verb == L"enter1")
-        return type(VK_RETURN);
-    if (verb == L"escape") {
-        if (!type(VK_ESCAPE))
+    if (verb == L"focused1" || verb == L"focused2") {
+        const HWND expected = verb == L"focused1" ? program.button1 : program.button2;
+        return waitFor([&] { return focusOf(program) == expected; }, 3000)
+               || fail(L"the focus is not on the expected button");
+    }
+    if (verb == L"key") {
+        const std::wstring name = argument();
+        const WORD key = name == L"enter" ? VK_RETURN : name == L"space" ? VK_SPACE
+                         : name == L"tab" ? VK_TAB : name == L"escape" ? VK_ESCAPE : 0;
+        if (!key)
+            return fail(L"unknown key " + name);
+        if (!type({key}))
             return false;
-        Sleep(500);
-        return IsWindow(program.form) || fail(L"Escape closed the window");
+        Sleep(300);
+        return IsWindow(program.form) || fail(L"the key closed the window");
+    }
+    if (verb == L"altf4") {
+        if (!type({VK_MENU, VK_F4}))
+            return false;
+        return ended(program);
     }
     if (verb == L"choose") {
         const std::wstring path = argument();
@@ -208,12 +242,9 @@ bool step(Program& program, const std::vector<std::wstring>& steps, std::size_t&
     if (verb == L"damaged")
         return expectText(L"the damaged-file box", argument(), textOf(program.damagedBox));
     if (verb == L"close") {
+        // What the close button sends.
         PostMessageW(program.form, WM_SYSCOMMAND, SC_CLOSE, 0);
-        if (WaitForSingleObject(program.process.hProcess, 10000) != WAIT_OBJECT_0)
-            return fail(L"the program did not end when its window was closed");
-        DWORD code = 1;
-        GetExitCodeProcess(program.process.hProcess, &code);
-        return code == 0 || fail(L"the program ended with exit code " + std::to_wstring(code));
+        return ended(program);
     }
     return fail(L"unknown step " + verb);
 }
