@@ -15,6 +15,7 @@
 //   status TEXT          the status line reads TEXT
 //   source TEXT | damaged TEXT    the box of that row reads TEXT
 //   close                close the window; the program must end with 0
+//   pause SECONDS        wait, for a look at the window from outside
 #include <windows.h>
 #include <commctrl.h>
 
@@ -241,6 +242,10 @@ bool step(Program& program, const std::vector<std::wstring>& steps, std::size_t&
         return expectText(L"the source box", argument(), textOf(program.sourceBox));
     if (verb == L"damaged")
         return expectText(L"the damaged-file box", argument(), textOf(program.damagedBox));
+    if (verb == L"pause") {
+        Sleep(static_cast<DWORD>(_wtoi(argument().c_str())) * 1000);
+        return true;
+    }
     if (verb == L"close") {
         // What the close button sends.
         PostMessageW(program.form, WM_SYSCOMMAND, SC_CLOSE, 0);
