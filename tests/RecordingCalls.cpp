@@ -20,8 +20,8 @@ std::size_t piece(std::size_t count)
 
 FileHandle counted(FileHandle file)
 {
-    recording.record.order += 'o';
-    recording.record.opens += file != transfer::NoFile;
+    if (file != transfer::NoFile)
+        recording.record.order += 'o';
     return file;
 }
 
@@ -37,7 +37,6 @@ FileHandle openExclusive(const std::string& path)
 
 std::ptrdiff_t read(FileHandle file, std::uint8_t* into, std::size_t count)
 {
-    ++recording.record.reads;
     recording.record.order += 'r';
     const std::size_t asked = piece(count);
     if (recording.faults.readFails)
@@ -72,14 +71,12 @@ std::ptrdiff_t write(FileHandle file, const std::uint8_t* from, std::size_t coun
 
 bool flush(FileHandle file)
 {
-    ++recording.record.flushes;
     recording.record.order += 'f';
     return !recording.faults.flushFails && systemFileCalls.flush(file);
 }
 
 void close(FileHandle file)
 {
-    ++recording.record.closes;
     recording.record.order += 'c';
     systemFileCalls.close(file);
 }

@@ -2,6 +2,8 @@
 
 #include "transfer.h"
 
+#include <algorithm>
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -11,13 +13,10 @@ struct CallRecord {
     std::size_t bytesRead = 0;
     std::size_t bytesWritten = 0;
     std::size_t largestRequest = 0;
-    int opens = 0;
-    int reads = 0;
-    int flushes = 0;
-    int closes = 0;
-    // One letter per call, in the order they came: o(pen) r(ead) w(rite)
-    // f(lush) c(lose).
+    // One letter per call, in the order they came: o(pen that succeeded)
+    // r(ead) w(rite) f(lush) c(lose).
     std::string order;
+    int calls(char kind) const { return static_cast<int>(std::count(order.begin(), order.end(), kind)); }
 };
 
 enum class WriteFault { none, fails, shortThenNothing };

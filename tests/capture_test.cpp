@@ -166,8 +166,8 @@ TEST_F(CaptureThroughLayer, failingReadReportsReadErrorAndCloses)
     EXPECT_EQ(transfer::capture(folder.path("a.avi"), block, recordingCalls()), Status::ReadFailed);
 
     EXPECT_FALSE(block.complete);
-    EXPECT_EQ(recording.record.opens, 1);
-    EXPECT_EQ(recording.record.closes, 1);
+    EXPECT_EQ(recording.record.calls('o'), 1);
+    EXPECT_EQ(recording.record.calls('c'), 1);
 }
 
 } // namespace

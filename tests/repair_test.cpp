@@ -155,13 +155,13 @@ TEST_P(RepairWithFaults, reportsWhatTheSystemAnswered)
 
     EXPECT_EQ(transfer::repair(path, completeHeader(6), recordingCalls()), GetParam().expected);
 
-    EXPECT_EQ(recording.record.closes, 1);
-    EXPECT_EQ(recording.record.reads, 0);
+    EXPECT_EQ(recording.record.calls('c'), 1);
+    EXPECT_EQ(recording.record.calls('r'), 0);
     EXPECT_LE(recording.record.bytesWritten, HeaderSize);
     EXPECT_LE(recording.record.largestRequest, HeaderSize);
     // Success is claimed only for bytes the device has confirmed.
     if (GetParam().expected == Status::ReparationOk) {
-        EXPECT_EQ(recording.record.flushes, 1);
+        EXPECT_EQ(recording.record.calls('f'), 1);
     }
 }
 

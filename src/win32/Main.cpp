@@ -15,7 +15,7 @@ namespace {
 // pixels at 96 dpi, and caption, in the order they are made. That order is
 // the tab order, and it puts each label just before its box, which is where a
 // screen reader looks for the box's name.
-struct ControlSpec {
+struct FormControl {
     HWND TForm1::*field;
     const wchar_t* className;
     DWORD style;
@@ -33,7 +33,7 @@ constexpr DWORD edit = child | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD statusBar = child | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
 
 // IDOK and IDCANCEL (1 and 2) are left alone: Enter and Escape send them.
-const ControlSpec controls[] = {
+const FormControl controls[] = {
     {&TForm1::Button1, WC_BUTTONW, button, 0, 101, {224, 8, 113, 22}, L"Select Source File..."},
     {&TForm1::Button2, WC_BUTTONW, button, 0, 102, {224, 32, 113, 22}, L"Open Corrupted File..."},
     {&TForm1::Label1, WC_STATICW, label, 0, 103, {3, 11, 56, 13}, L"Source File:"},
@@ -180,10 +180,11 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 void TForm1::createControls()
 {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
-    for (const ControlSpec& spec : controls) {
-        this->*spec.field = CreateWindowExW(spec.exStyle, spec.className, spec.text, spec.style, 0, 0, 0, 0,
-                                            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
-                                            instance, nullptr);
+    for (const FormControl& control : controls) {
+        this->*control.field = CreateWindowExW(control.exStyle, control.className, control.text, control.style,
+                                               0, 0, 0, 0, window_,
+                                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                                               instance, nullptr);
     }
     SendMessageW(StatusBar1, SB_SIMPLE, TRUE, 0);
 }
@@ -192,9 +193,9 @@ void TForm1::createControls()
 // only if a caption would not fit otherwise.
 void TForm1::layOut(UINT dpi)
 {
-    for (const ControlSpec& spec : controls) {
-        const RECT& place = spec.place;
-        MoveWindow(this->*spec.field, scaled(place.left, dpi), scaled(place.top, dpi),
+    for (const FormControl& control : controls) {
+        const RECT& place = control.place;
+        MoveWindow(this->*control.field, scaled(place.left, dpi), scaled(place.top, dpi),
                    scaled(place.right, dpi), scaled(place.bottom, dpi), FALSE);
     }
 
@@ -204,13 +205,13 @@ void TForm1::layOut(UINT dpi)
             DeleteObject(font);
         font = createFormFont(dpi, height);
         bool fits = true;
-        for (const ControlSpec& spec : controls)
-            fits = fits && captionFits(this->*spec.field, font, dpi);
+        for (const FormControl& control : controls)
+            fits = fits && captionFits(this->*control.field, font, dpi);
         if (fits)
             break;
     }
-    for (const ControlSpec& spec : controls)
-        SendMessageW(this->*spec.field, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    for (const FormControl& control : controls)
+        SendMessageW(this->*control.field, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (font_)
         DeleteObject(font_);
     font_ = font;

@@ -243,7 +243,7 @@ TEST_F(Form, repairBeforeAnyCaptureIsRefusedWithoutADialog)
 {
     SendMessageW(form.Button2, BM_CLICK, 0, 0);
 
-    // In simple mode the one text is part 0.
+    // In simple mode the bar's one text is read from index 0.
     wchar_t text[64]{};
     SendMessageW(form.StatusBar1, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_EQ(std::wstring(text), L"Select a source file first");
