@@ -9,13 +9,16 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh $build_packages $package_packages $windows_build_packages
 mkdir -p dist
 
-cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNHELM_BUILD_TESTS=OFF >/dev/null
-cmake --build build-package
-(cd build-package && cpack -G DEB -B "$PWD/../dist" >/dev/null)
+# Folders of their own, so that a package build leaves the test builds as
+# they were.
+cmake -S . -B build-package-linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNHELM_BUILD_TESTS=OFF >/dev/null
+cmake --build build-package-linux
+(cd build-package-linux && cpack -G DEB -B "$PWD/../dist" >/dev/null)
 
-cmake --preset windows -DVARNHELM_BUILD_TESTS=OFF >/dev/null
-cmake --build --preset windows --target varnhelm
-(cd build-windows && cpack -G ZIP -B "$PWD/../dist" >/dev/null)
+cmake -S . -B build-package-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNHELM_BUILD_TESTS=OFF \
+    --toolchain cmake/mingw-w64-x86_64.cmake >/dev/null
+cmake --build build-package-windows --target varnhelm
+(cd build-package-windows && cpack -G ZIP -B "$PWD/../dist" >/dev/null)
 
 rm -rf dist/_CPack_Packages
 ls -l dist

@@ -12,17 +12,17 @@ files="$dir/files"
 rm -rf "$files"
 mkdir "$files"
 [ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$files"
-make() { head -c "$2" /dev/urandom >"$files/$1"; [ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$files/$1"; }
+clip() { head -c "$2" /dev/urandom >"$files/$1"; [ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$files/$1"; }
 windows() { printf 'Z:%s' "$files/$1" | tr / '\\'; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 drive() { "$session" run "$dir" drive_varnhelm.exe 'varnhelm.exe' "$@" || fail "the run stopped: $*"; }
 header=2560
 
 source_name="Urlaub été 日本.avi"
-make "$source_name" $((header * 3))
-make damaged.avi 100000
-make short.avi 1000
-make "read only.avi" 100000
+clip "$source_name" $((header * 3))
+clip damaged.avi 100000
+clip short.avi 1000
+clip "read only.avi" 100000
 cp "$files/damaged.avi" "$files/damaged.orig"
 cp "$files/read only.avi" "$files/read only.orig"
 chmod 444 "$files/read only.avi"

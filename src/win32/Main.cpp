@@ -159,12 +159,11 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         onActivate(LOWORD(wParam) != WA_INACTIVE);
         return 0;
     case WM_DPICHANGED: {
+        // The size follows from the layout; the place is the system's.
         layOut(HIWORD(wParam));
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        RECT frame{0, 0, scaled(clientSize.cx, HIWORD(wParam)), scaled(clientSize.cy, HIWORD(wParam))};
-        AdjustWindowRectExForDpi(&frame, frameStyle, FALSE, frameExStyle, HIWORD(wParam));
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, frame.right - frame.left,
-                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case WM_DESTROY:

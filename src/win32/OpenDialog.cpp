@@ -1,5 +1,7 @@
 #include "OpenDialog.h"
 
+#include <algorithm>
+
 namespace {
 
 // Room for the longest path Windows can name (\\?\ and 32,767 characters).
