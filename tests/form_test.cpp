@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QStyleOptionButton>
 
+#include <functional>
 #include <memory>
 
 using transfer::HeaderSize;
@@ -111,7 +112,10 @@ private slots:
     void captionsAreWholeAndSharpAtThisScale();
     void editBoxesAreNamedByTheirLabels_data();
     void editBoxesAreNamedByTheirLabels();
-    void repeatedOutcomeIsAnnouncedAgain();
+    void formIsAWindowWithAStatusBar();
+    void everyOutcomeIsAnnounced();
+    void tabIntoABoxAnnouncesItsFocusFirst_data();
+    void tabIntoABoxAnnouncesItsFocusFirst();
 
     void sourceButtonCapturesTheChosenFile_data();
     void sourceButtonCapturesTheChosenFile();
@@ -133,7 +137,8 @@ private slots:
 private:
     QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
     QLineEdit* box(const char* name) { return form->findChild<QLineEdit*>(name); }
-    QString status() { return form->findChild<QStatusBar*>("StatusBar1")->currentMessage(); }
+    QLabel* statusLine() { return form->findChild<QLabel*>("lbStatusText"); }
+    QString status() { return statusLine()->isVisible() ? statusLine()->text() : QString(); }
     QString makeFile(const QString& name, const QByteArray& bytes);
 
     std::unique_ptr<TForm1> form;
@@ -202,8 +207,11 @@ void FormTest::controlsStandWhereTheFormPutsThem()
         QCOMPARE(edit->text(), text);
         QVERIFY(!edit->isReadOnly());
     } else if (auto* bar = qobject_cast<QStatusBar*>(control)) {
-        QCOMPARE(bar->currentMessage(), text);
+        QCOMPARE(status(), text);
         QVERIFY(!bar->isSizeGripEnabled());
+        // The status text runs across the whole bar, inside its margins.
+        QCOMPARE(statusLine()->parentWidget(), bar);
+        QCOMPARE(statusLine()->geometry(), QRect(6, 0, 331, 19));
     }
 }
 
@@ -313,45 +321,136 @@ void FormTest::editBoxesAreNamedByTheirLabels()
 
 namespace {
 
-QList<QAccessible::Event> statusEvents;
-QObject* watchedStatusLine = nullptr;
+struct AccessibleEventRecord {
+    QObject* object;
+    QAccessible::Event type;
+};
+QList<AccessibleEventRecord> accessibleEvents;
 
-void recordStatusEvent(QAccessibleEvent* event)
+void recordAccessibleEvent(QAccessibleEvent* event)
 {
-    if (event->object() == watchedStatusLine)
-        statusEvents.append(event->type());
+    accessibleEvents.append({event->object(), event->type()});
+}
+
+// What a screen reader's arrival does: the platform's accessibility turns
+// active, and the widgets start sending their events, which are recorded
+// until the returned guard ends.
+auto listenAsAScreenReader()
+{
+    accessibleEvents.clear();
+    QAccessible::installUpdateHandler(recordAccessibleEvent);
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    if (platform)
+        platform->setActive(true);
+    return qScopeGuard([platform] {
+        if (platform)
+            platform->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+    });
+}
+
+QList<QAccessible::Event> eventsFor(QObject* object)
+{
+    QList<QAccessible::Event> types;
+    for (const AccessibleEventRecord& record : std::as_const(accessibleEvents))
+        if (record.object == object)
+            types.append(record.type);
+    return types;
 }
 
 } // namespace
 
-// A screen reader speaks the status line when its name changes; the second
-// of two equal outcomes must be spoken too.
-void FormTest::repeatedOutcomeIsAnnouncedAgain()
+// A screen reader finds the title and the status bar of a window only; the
+// form must not read as a plain panel.
+void FormTest::formIsAWindowWithAStatusBar()
 {
-    watchedStatusLine = form->findChild<QStatusBar*>("StatusBar1");
-    statusEvents.clear();
-    QAccessible::installUpdateHandler(recordStatusEvent);
-    // What a screen reader's arrival does: the platform's accessibility
-    // turns active, and the widgets start sending their events.
-    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
-    QVERIFY(platform);
-    platform->setActive(true);
-    auto restore = qScopeGuard([platform] {
-        platform->setActive(false);
-        QAccessible::installUpdateHandler(nullptr);
-        watchedStatusLine = nullptr;
-    });
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Varnhelm"));
+
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form->findChild<QStatusBar*>("StatusBar1"));
+    QVERIFY(bar);
+    QCOMPARE(bar->role(), QAccessible::StatusBar);
+    QCOMPARE(bar->parent()->object(), form.get());
 
     QTest::mouseClick(button("Button2"), Qt::LeftButton);
-    QCOMPARE(status(), QStringLiteral("Select a source file first"));
-    statusEvents.clear();
+    QCOMPARE(bar->childCount(), 1);
+    QAccessibleInterface* text = bar->child(0);
+    QCOMPARE(text->object(), statusLine());
+    QCOMPARE(text->text(QAccessible::Name), QStringLiteral("Select a source file first"));
+}
 
-    QTest::mouseClick(button("Button2"), Qt::LeftButton);
-
-    QVERIFY(statusEvents.contains(QAccessible::NameChanged));
-    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(watchedStatusLine);
+// Screen readers speak a notification when it appears, wherever the focus is.
+// Every outcome must make the status text appear, the second of two equal
+// ones too, and nothing may appear before the first outcome.
+void FormTest::everyOutcomeIsAnnounced()
+{
+    auto listening = listenAsAScreenReader();
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(statusLine());
     QVERIFY(line);
-    QCOMPARE(line->text(QAccessible::Name), QStringLiteral("Select a source file first"));
+    QCOMPARE(line->role(), QAccessible::Notification);
+    QVERIFY(line->state().invisible);
+
+    const QString source = makeFile(QStringLiteral("intact.avi"), pattern(HeaderSize, 4));
+    const QString repeatedStatus = QStringLiteral("Select a source file first");
+    struct Step {
+        std::function<void()> press;
+        QString status;
+    };
+    const QList<Step> steps{
+        {[&] { QTest::mouseClick(button("Button2"), Qt::LeftButton); }, repeatedStatus},
+        {[&] { QTest::mouseClick(button("Button2"), Qt::LeftButton); }, repeatedStatus},
+        {[&] { pressAndChoose(button("Button1"), source); }, QStringLiteral("Reading OK")},
+        {[&] { pressAndChoose(button("Button1"), source); }, QStringLiteral("Reading OK")},
+    };
+    for (const Step& step : steps) {
+        accessibleEvents.clear();
+        button("Button1")->setFocus();
+        step.press();
+        QCOMPARE(status(), step.status);
+        QVERIFY(eventsFor(statusLine()).contains(QAccessible::ObjectShow));
+        QCOMPARE(line->text(QAccessible::Name), step.status);
+        QVERIFY(!line->state().invisible);
+    }
+}
+
+// A screen reader that hears of an empty box's caret before the box has the
+// focus never speaks the box, so Tab must announce an empty box's focus
+// first. A box that holds a name is spoken through its selection, which Tab
+// must still make.
+void FormTest::tabIntoABoxAnnouncesItsFocusFirst_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QAccessible::Event>("firstEvent");
+
+    QTest::newRow("empty") << QString() << QString() << QAccessible::Focus;
+    QTest::newRow("holding a name") << QStringLiteral("clip.avi") << QStringLiteral("clip.avi")
+                                    << QAccessible::TextSelectionChanged;
+}
+
+void FormTest::tabIntoABoxAnnouncesItsFocusFirst()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(QAccessible::Event, firstEvent);
+    QLineEdit* edit = box("edSrcFile");
+    edit->setText(text);
+    QApplication::setActiveWindow(form.get());
+    button("Button2")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), button("Button2"));
+    auto listening = listenAsAScreenReader();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+    QCOMPARE(QApplication::focusWidget(), edit);
+    const QList<QAccessible::Event> events = eventsFor(edit);
+    QVERIFY(events.contains(QAccessible::Focus));
+    QCOMPARE(events.constFirst(), firstEvent);
+    QCOMPARE(edit->selectedText(), selected);
+    QCOMPARE(edit->cursorPosition(), text.size());
+    QVERIFY(edit->hasFocus());
 }
 
 void FormTest::sourceButtonCapturesTheChosenFile_data()

@@ -1,9 +1,11 @@
 #include "Main.h"
 
+#include "Accessibility.h"
 #include "FormFont.h"
 #include "NamePart.h"
 
 #include <QFile>
+#include <QFocusEvent>
 #include <QScreen>
 #include <QStyle>
 
@@ -28,7 +30,10 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
 {
     provideFontFamily(QStringLiteral("MS Sans Serif"), QStringLiteral("wine/fonts/ms_sans_serif.ttf"));
+    installFormAccessibility();
     setupUi(this);
+    edSrcFile->installEventFilter(this);
+    edCorrFile->installEventFilter(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     chooseFormFont(this);
@@ -70,10 +75,30 @@ void TForm1::showFileName(QLineEdit* box, const QString& path)
     box->setText(QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
 }
 
-// Cleared first, so that an outcome the same as the last one still changes
-// the line's accessible name and a screen reader announces it again.
+// The text appears anew with every outcome, the same as the last one too:
+// screen readers speak a notification when it appears, so the user hears
+// each outcome while the focus stays on the button.
 void TForm1::showStatus(transfer::Status status)
 {
-    StatusBar1->clearMessage();
-    StatusBar1->showMessage(QString::fromUtf8(transfer::statusText(status)));
+    lbStatusText->hide();
+    lbStatusText->setText(QString::fromUtf8(transfer::statusText(status)));
+    lbStatusText->show();
+}
+
+// A box that gets the focus by Tab selects all its text. In an empty box that
+// selects nothing, yet the caret event it sends reaches a screen reader
+// before the focus event, and the box is then never spoken. An empty box is
+// therefore given the focus as any other focus change gives it.
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && event->type() == QEvent::FocusIn && box->text().isEmpty()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
+            QFocusEvent plainFocus(QEvent::FocusIn, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(box, &plainFocus);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -20,6 +20,9 @@ public slots:
     void Button1Click();
     void Button2Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showFileName(QLineEdit* box, const QString& path);
     void showStatus(transfer::Status status);
