@@ -92,6 +92,29 @@ DialogVisit pressKeyAndCancel(QAbstractButton* button, Qt::Key key)
     }, cancel);
 }
 
+DialogVisit pressTypeKeysAndConfirm(QAbstractButton* button, const QString& keys)
+{
+    bool completionsShown = false;
+    bool popupOutlivedTheDialog = false;
+    DialogVisit visit = pressAndAnswer(button, [&](QFileDialog* dialog) {
+        QObject::connect(dialog, &QDialog::finished, [&] {
+            popupOutlivedTheDialog = QApplication::activePopupWidget() != nullptr;
+        });
+        waitForListing(dialog);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->selectAll();
+        QTest::keyClicks(name, keys, Qt::NoModifier, 20);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), 3000);
+        completionsShown = true;
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        if (dialog->isVisible())
+            QTest::keyClick(name, Qt::Key_Return);
+    });
+    visit.completionsShown = completionsShown;
+    visit.popupOutlivedTheDialog = popupOutlivedTheDialog;
+    return visit;
+}
+
 DialogVisit pressTypeAndCancel(QAbstractButton* button, const QString& path)
 {
     return pressAndAnswer(button, [path](QFileDialog* dialog) {

@@ -133,6 +133,7 @@ private slots:
     void missingDamagedFileIsNotCreated();
     void eachButtonOffersThePathTheOtherConfirmed();
     void cancelledRepairChangesNothing();
+    void noCompletionListOutlivesTheDialog();
 
 private:
     QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
@@ -687,5 +688,28 @@ void FormTest::cancelledRepairChangesNothing()
     QCOMPARE(file.readAll(), damaged);
 }
 
+// A name typed key by key opens the dialog's completion list, and Enter may
+// confirm the name with the list still open. While any list is open the
+// window the focus goes back to is never made active, and a screen reader
+// hears nothing more; the list must close with the dialog. (Whether the form
+// is active again needs a window manager: the screen reader test shows it.)
+void FormTest::noCompletionListOutlivesTheDialog()
+{
+    const QByteArray contents = pattern(HeaderSize, 6);
+    const QString path = makeFile(QStringLiteral("intact clip.avi"), contents);
+    pressAndChoose(button("Button1"), path);
+    HeaderBuffer = {};
+
+    const DialogVisit visit = pressTypeKeysAndConfirm(button("Button1"), QStringLiteral("intact clip.avi"));
+
+    QVERIFY(visit.shown);
+    QVERIFY(visit.completionsShown);
+    QVERIFY(!visit.popupOutlivedTheDialog);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(status(), QStringLiteral("Reading OK"));
+    QCOMPARE(heldBytes(), contents);
+}
+
 QTEST_MAIN(FormTest)
 #include "form_test.moc"
+

@@ -1,5 +1,6 @@
 #include "OpenDialog.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 bool TOpenDialog::Execute(QWidget* owner)
@@ -11,6 +12,15 @@ bool TOpenDialog::Execute(QWidget* owner)
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!FileName.isEmpty())
         dialog.selectFile(FileName);
+    // Enter on a typed name can confirm it while the name's completion list
+    // is still open. The list would then outlive the dialog, and while a
+    // list is open the window the focus goes back to is never made active:
+    // no widget of it has the focus, and a screen reader is left without a
+    // window. So the list closes before the dialog does.
+    QObject::connect(&dialog, &QFileDialog::filesSelected, [] {
+        if (QWidget* completions = QApplication::activePopupWidget())
+            completions->close();
+    });
 
     if (dialog.exec() != QDialog::Accepted)
         return false;
