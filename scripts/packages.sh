@@ -6,9 +6,11 @@ build_packages="cmake ninja-build g++ qt6-base-dev libxkbcommon-dev librsvg2-bin
 # platform's accessibility on, as Qt's own tests do), a second sans-serif font
 # that is too wide for the layout, a real X server with input for the
 # end-to-end test, and the desktop's validators for the menu entry and the
-# software-centre metadata.
+# software-centre metadata; and the Orca screen reader with its speech server,
+# on a D-Bus session of its own beside a small window manager, for what a
+# blind user hears.
 test_packages="libgtest-dev qt6-base-private-dev fonts-dejavu-core xvfb xauth xdotool x11-utils
-    appstream desktop-file-utils"
+    appstream desktop-file-utils orca speech-dispatcher dbus-daemon at-spi2-core openbox"
 # For the Debian package: dpkg-shlibdeps works out what it depends on.
 package_packages="dpkg-dev"
 # For checking the package.
