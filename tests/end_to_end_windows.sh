@@ -42,6 +42,12 @@ cmp -s -n $header "$files/damaged.avi" "$files/$source_name" || fail "the header
 cmp -s -i $header "$files/damaged.avi" "$files/damaged.orig" || fail "bytes past the header changed"
 [ "$(stat -c %s "$files/damaged.avi")" -eq 100000 ] || fail "the repair changed the file's length"
 
+echo "what a screen reader is told: every outcome, a repeated one too, read through MSAA as it comes"
+drive press2 nodialog announced "Select a source file first" \
+      press2 nodialog announced "Select a source file first" \
+      press1 choose "$(windows "$source_name")" announced "Reading OK" \
+      press1 choose "$(windows "$source_name")" announced "Reading OK" close
+
 echo "a missing file, a read-only file, a short source, a failed capture withdrawing the header"
 drive press1 choose "$(windows "$source_name")" status "Reading OK" \
       press2 choose "$(windows missing.avi)" status "Error opening file" damaged missing.avi \

@@ -167,6 +167,7 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_DESTROY:
+        statusAnnouncer_.clear();
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         window_ = nullptr;
         PostQuitMessage(0);
@@ -185,7 +186,10 @@ void TForm1::createControls()
                                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
                                                instance, nullptr);
     }
-    SendMessageW(StatusBar1, SB_SIMPLE, TRUE, 0);
+    // One part across the whole bar: it looks as a bar in simple mode does,
+    // and unlike one, screen readers find the text as the part's name.
+    int wholeWidth = -1;
+    SendMessageW(StatusBar1, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&wholeWidth));
 }
 
 // Every place, size and the font follow the dpi; the font is made smaller
@@ -300,11 +304,12 @@ void TForm1::showFileName(HWND box, const std::wstring& path)
     SetWindowTextW(box, name.c_str());
 }
 
-// The name-change event goes out for every outcome, also one the same as the
-// last, so that a screen reader announces it again.
+// Screen readers are told of every outcome, also one the same as the last,
+// so that each is spoken while the focus stays on the button.
 void TForm1::showStatus(transfer::Status status)
 {
     const std::wstring text = fromAscii(transfer::statusText(status));
-    SendMessageW(StatusBar1, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
-    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, StatusBar1, OBJID_CLIENT, CHILDID_SELF);
+    SendMessageW(StatusBar1, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    constexpr LONG firstPart = 1;
+    statusAnnouncer_.changed(StatusBar1, firstPart);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LiveRegion.h"
 #include "OpenDialog.h"
 #include "transfer.h"
 
@@ -52,6 +53,7 @@ private:
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     HWND lastFocus_ = nullptr;
+    LiveRegion statusAnnouncer_;
 };
 
 // The window class's name and the caption.

@@ -13,11 +13,16 @@
 //   offered TEXT         the dialog's name box opened with TEXT
 //   nodialog             no dialog opens within a second
 //   status TEXT          the status line reads TEXT
+//   announced TEXT       since the last step of this kind, the status line
+//                        raised a name change for its one part, and a
+//                        live-region change that read TEXT through MSAA as it
+//                        came
 //   source TEXT | damaged TEXT    the box of that row reads TEXT
 //   close                close the window; the program must end with 0
 //   pause SECONDS        wait, for a look at the window from outside
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <initializer_list>
@@ -41,6 +46,58 @@ struct Program {
     HWND dialog = nullptr;
 };
 
+// Runs the driver's own messages, which carry the program's accessibility
+// events to the hooks, for about the given time.
+void pump(DWORD milliseconds)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    }
+}
+
+// What a screen reader heard of the status line: each event, and the name
+// MSAA gave when it came.
+struct Announcement {
+    DWORD event;
+    LONG child;
+    std::wstring name;
+};
+std::vector<Announcement> announcements;
+HWND watchedStatusLine = nullptr;
+
+std::wstring accessibleNameFromEvent(HWND window, LONG object, LONG child)
+{
+    IAccessible* accessible = nullptr;
+    VARIANT which{};
+    if (AccessibleObjectFromEvent(window, static_cast<DWORD>(object), static_cast<DWORD>(child), &accessible, &which)
+            != S_OK
+        || !accessible)
+        return L"<no object>";
+    BSTR name = nullptr;
+    std::wstring text = L"<no name>";
+    if (accessible->get_accName(which, &name) == S_OK && name) {
+        text.assign(name, SysStringLen(name));
+        SysFreeString(name);
+    }
+    accessible->Release();
+    return text;
+}
+
+void CALLBACK onAccessibilityEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (window == watchedStatusLine && object == OBJID_CLIENT)
+        announcements.push_back({event, child, accessibleNameFromEvent(window, object, child)});
+}
+
 bool fail(const std::wstring& what)
 {
     std::fwprintf(stderr, L"FAIL: %ls\n", what.c_str());
@@ -54,7 +111,7 @@ bool waitFor(Condition condition, DWORD milliseconds = 10000)
     do {
         if (condition())
             return true;
-        Sleep(25);
+        pump(25);
     } while (GetTickCount64() < end);
     return condition();
 }
@@ -115,6 +172,11 @@ bool start(Program& program, const std::wstring& path)
     program.statusLine = FindWindowExW(program.form, nullptr, STATUSCLASSNAMEW, nullptr);
     if (!program.button1 || !program.button2 || !program.sourceBox || !program.damagedBox || !program.statusLine)
         return fail(L"the window lacks one of its controls");
+    // As a screen reader does: told of the program's events as they happen.
+    watchedStatusLine = program.statusLine;
+    for (const DWORD event : {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_LIVEREGIONCHANGED})
+        SetWinEventHook(event, event, nullptr, onAccessibilityEvent, program.process.dwProcessId, 0,
+                        WINEVENT_OUTOFCONTEXT);
     // As a person clicks on the window they are about to use.
     SetForegroundWindow(program.form);
     return waitFor([&] { return GetForegroundWindow() == program.form; }) || fail(L"the window cannot be activated");
@@ -205,7 +267,7 @@ bool step(Program& program, const std::vector<std::wstring>& steps, std::size_t&
             return fail(L"unknown key " + name);
         if (!type({key}))
             return false;
-        Sleep(300);
+        pump(300);
         return IsWindow(program.form) || fail(L"the key closed the window");
     }
     if (verb == L"altf4") {
@@ -230,7 +292,7 @@ bool step(Program& program, const std::vector<std::wstring>& steps, std::size_t&
                              textOf(GetDlgItem(program.dialog, dialogNameBox)));
     }
     if (verb == L"nodialog") {
-        Sleep(1000);
+        pump(1000);
         return !openDialog(program) || fail(L"a dialog opened");
     }
     if (verb == L"status") {
@@ -238,12 +300,34 @@ bool step(Program& program, const std::vector<std::wstring>& steps, std::size_t&
         waitFor([&] { return statusText(program) == expected; }, 5000);
         return expectText(L"the status line", expected, statusText(program));
     }
+    if (verb == L"announced") {
+        const std::wstring expected = argument();
+        auto heard = [&](DWORD event, LONG child, bool readsExpected) {
+            for (const Announcement& announcement : announcements)
+                if (announcement.event == event && announcement.child == child
+                    && (!readsExpected || announcement.name == expected))
+                    return true;
+            return false;
+        };
+        // Wine's MSAA has no object for a status bar's parts, so only the
+        // event for the part is checked; the bar itself reads its text.
+        const bool named = waitFor([&] { return heard(EVENT_OBJECT_NAMECHANGE, 1, false); }, 5000);
+        const bool live = waitFor([&] { return heard(EVENT_OBJECT_LIVEREGIONCHANGED, CHILDID_SELF, true); }, 5000);
+        std::wstring seen;
+        for (const Announcement& announcement : announcements)
+            seen += L" [" + std::to_wstring(announcement.event) + L" " + std::to_wstring(announcement.child) + L" \""
+                    + announcement.name + L"\"]";
+        announcements.clear();
+        if (!named)
+            return fail(L"no name change of the status line's part:" + seen);
+        return live || fail(L"no live-region change of the status line read \"" + expected + L"\":" + seen);
+    }
     if (verb == L"source")
         return expectText(L"the source box", argument(), textOf(program.sourceBox));
     if (verb == L"damaged")
         return expectText(L"the damaged-file box", argument(), textOf(program.damagedBox));
     if (verb == L"pause") {
-        Sleep(static_cast<DWORD>(_wtoi(argument().c_str())) * 1000);
+        pump(static_cast<DWORD>(_wtoi(argument().c_str())) * 1000);
         return true;
     }
     if (verb == L"close") {
@@ -262,6 +346,7 @@ int wmain(int argc, wchar_t* argv[])
         std::fwprintf(stderr, L"usage: drive_varnhelm PROGRAM STEP...\n");
         return 2;
     }
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     Program program;
     const std::vector<std::wstring> steps(argv + 2, argv + argc);
     bool ok = start(program, argv[1]);

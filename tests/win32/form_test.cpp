@@ -232,9 +232,12 @@ TEST_F(Form, tabOrderRunsButtonsThenBoxes)
     }
 }
 
-TEST_F(Form, statusBarIsOneSimpleLineAndTheBoxesAreEditable)
+TEST_F(Form, statusBarIsOnePartAcrossTheWholeWidthAndTheBoxesAreEditable)
 {
-    EXPECT_TRUE(SendMessageW(form.StatusBar1, SB_ISSIMPLE, 0, 0));
+    EXPECT_FALSE(SendMessageW(form.StatusBar1, SB_ISSIMPLE, 0, 0));
+    int rightEdges[4]{};
+    ASSERT_EQ(SendMessageW(form.StatusBar1, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(rightEdges)), 1);
+    EXPECT_EQ(rightEdges[0], -1);
     for (const HWND box : {form.edSrcFile, form.edCorrFile})
         EXPECT_FALSE(GetWindowLongPtrW(box, GWL_STYLE) & ES_READONLY);
 }
@@ -243,7 +246,6 @@ TEST_F(Form, repairBeforeAnyCaptureIsRefusedWithoutADialog)
 {
     SendMessageW(form.Button2, BM_CLICK, 0, 0);
 
-    // In simple mode the bar's one text is read from index 0.
     wchar_t text[64]{};
     SendMessageW(form.StatusBar1, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_EQ(std::wstring(text), L"Select a source file first");
