@@ -29,6 +29,10 @@ fail() {
     echo "FAIL: $*" >&2
     echo "--- spoken since the step began:" >&2
     tail -n +$((mark + 1)) "$spoken" >&2 || true
+    if [ -s "$work/stderr" ]; then
+        echo "--- the program's stderr, last lines:" >&2
+        tail -n 30 "$work/stderr" >&2
+    fi
     exit 1
 }
 
