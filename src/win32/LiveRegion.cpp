@@ -1,5 +1,7 @@
 #include "LiveRegion.h"
 
+#include "SystemLibrary.h"
+
 #include <oleacc.h>
 
 namespace {
@@ -8,6 +10,9 @@ namespace {
 // the toolchain's headers do not carry them.
 constexpr GUID liveSettingProperty{0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
 constexpr LONG polite = 1;
+// EVENT_OBJECT_LIVEREGIONCHANGED, which Windows 8 brought; earlier ones
+// ignore it.
+constexpr DWORD liveRegionChanged = 0x8019;
 constexpr GUID accPropServicesClass{0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
 constexpr GUID accPropServicesInterface{0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
 
@@ -31,7 +36,7 @@ const Com& com()
 {
     static const Com calls = [] {
         Com found;
-        if (const HMODULE ole = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        if (const HMODULE ole = loadSystemLibrary(L"ole32.dll")) {
             found.initialize = lookUp<CoInitializeExCall>(ole, "CoInitializeEx");
             found.uninitialize = lookUp<CoUninitializeCall>(ole, "CoUninitialize");
             found.createInstance = lookUp<CoCreateInstanceCall>(ole, "CoCreateInstance");
@@ -88,5 +93,5 @@ void LiveRegion::changed(HWND control, LONG part)
         mark();
     }
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, part);
-    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, control, OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(liveRegionChanged, control, OBJID_CLIENT, CHILDID_SELF);
 }

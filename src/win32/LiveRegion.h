@@ -10,7 +10,7 @@ struct IAccPropServices;
 // Makes a control a polite live region: screen readers (Narrator, NVDA)
 // speak its new text whenever the program says it changed, wherever the
 // keyboard focus is. The marking is made on the first change, so that
-// start-up loads no COM; COM's DLLs are looked up in the system folder.
+// start-up loads no COM.
 class LiveRegion {
 public:
     LiveRegion() = default;

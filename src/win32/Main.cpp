@@ -94,22 +94,39 @@ bool captionFits(HWND control, HFONT font, UINT dpi)
     return extent.cx <= width && metrics.tmHeight <= room.bottom - room.top;
 }
 
+// The program's icon at a size: drawn down from the next larger one where
+// MAINICON lacks that size, which is sharper than drawing a smaller one up.
+// LoadIconWithScaleDown is in version 6 of the common controls only.
+HICON loadProgramIcon(HINSTANCE instance, int width, int height)
+{
+    using LoadIconWithScaleDownCall = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+    static const auto scaleDown = [] {
+        const HMODULE controls = GetModuleHandleW(L"comctl32.dll");
+        return controls ? reinterpret_cast<LoadIconWithScaleDownCall>(
+                              reinterpret_cast<void*>(GetProcAddress(controls, "LoadIconWithScaleDown")))
+                        : nullptr;
+    }();
+    HICON icon = nullptr;
+    if (scaleDown && SUCCEEDED(scaleDown(instance, L"MAINICON", width, height, &icon)))
+        return icon;
+    return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, width, height, 0));
+}
+
 } // namespace
 
-TForm1::TForm1(HINSTANCE instance)
+TForm1::TForm1(HINSTANCE instance, DpiCalls dpi)
+    : dpi_(dpi)
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                                        GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = formClassName;
-    RegisterClassExW(&windowClass);
+    // A second form in one process finds the class already there.
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return;
 
     CreateWindowExW(frameExStyle, formClassName, L"Varnhelm", frameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                     clientSize.cx, clientSize.cy, nullptr, nullptr, instance, this);
@@ -121,7 +138,9 @@ TForm1::TForm1(HINSTANCE instance)
     for (const UINT command : {SC_SIZE, SC_MAXIMIZE, SC_MINIMIZE, SC_RESTORE})
         DeleteMenu(systemMenu, command, MF_BYCOMMAND);
     createControls();
-    layOut(GetDpiForWindow(window_));
+    const UINT windowDpi = dpi_.forWindow(window_);
+    layOut(windowDpi);
+    loadIcons(windowDpi);
     centreOnWorkArea();
     lastFocus_ = Button1;
 }
@@ -132,6 +151,9 @@ TForm1::~TForm1()
         DestroyWindow(window_);
     if (font_)
         DeleteObject(font_);
+    for (const HICON icon : {bigIcon_, smallIcon_})
+        if (icon)
+            DestroyIcon(icon);
 }
 
 LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -159,13 +181,20 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         onActivate(LOWORD(wParam) != WA_INACTIVE);
         return 0;
     case WM_DPICHANGED: {
-        // The size follows from the layout; the place is the system's.
-        layOut(HIWORD(wParam));
+        const UINT dpi = HIWORD(wParam);
+        placeControls(dpi);
+        loadIcons(dpi);
+        // The system's rectangle for the new dpi, in one move, as documented.
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    case WM_SYSCOLORCHANGE:
+        // Common controls follow a change of colours, high contrast
+        // included, only when told.
+        SendMessageW(StatusBar1, WM_SYSCOLORCHANGE, 0, 0);
+        return 0;
     case WM_DESTROY:
         statusAnnouncer_.clear();
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -193,8 +222,18 @@ void TForm1::createControls()
 }
 
 // Every place, size and the font follow the dpi; the font is made smaller
-// only if a caption would not fit otherwise.
+// only if a caption would not fit otherwise. The frame is sized to hold the
+// client area.
 void TForm1::layOut(UINT dpi)
+{
+    placeControls(dpi);
+    RECT frame{0, 0, scaled(clientSize.cx, dpi), scaled(clientSize.cy, dpi)};
+    dpi_.adjustWindowRect(&frame, frameStyle, frameExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::placeControls(UINT dpi)
 {
     for (const FormControl& control : controls) {
         const RECT& place = control.place;
@@ -218,12 +257,24 @@ void TForm1::layOut(UINT dpi)
     if (font_)
         DeleteObject(font_);
     font_ = font;
-
-    RECT frame{0, 0, scaled(clientSize.cx, dpi), scaled(clientSize.cy, dpi)};
-    AdjustWindowRectExForDpi(&frame, frameStyle, FALSE, frameExStyle, dpi);
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+}
+
+// The title bar's and the task bar's icons, drawn from the size nearest
+// above in MAINICON for the window's dpi; the ones they replace are freed.
+void TForm1::loadIcons(UINT dpi)
+{
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+    const HICON big = loadProgramIcon(instance, dpi_.systemMetric(SM_CXICON, dpi), dpi_.systemMetric(SM_CYICON, dpi));
+    const HICON small =
+        loadProgramIcon(instance, dpi_.systemMetric(SM_CXSMICON, dpi), dpi_.systemMetric(SM_CYSMICON, dpi));
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    for (const HICON old : {bigIcon_, smallIcon_})
+        if (old)
+            DestroyIcon(old);
+    bigIcon_ = big;
+    smallIcon_ = small;
 }
 
 void TForm1::centreOnWorkArea()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DpiCalls.h"
 #include "LiveRegion.h"
 #include "OpenDialog.h"
 #include "transfer.h"
@@ -19,7 +20,9 @@ extern transfer::HeaderBlock HeaderBuffer;
 // pixels at 96 dpi, scaled to the window's dpi.
 class TForm1 {
 public:
-    explicit TForm1(HINSTANCE instance);
+    // dpi: the dpi calls of the system it runs on (a test passes ones made to
+    // be missing).
+    explicit TForm1(HINSTANCE instance, DpiCalls dpi = DpiCalls());
     ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -43,6 +46,8 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
     void layOut(UINT dpi);
+    void placeControls(UINT dpi);
+    void loadIcons(UINT dpi);
     void centreOnWorkArea();
     void onCommand(int id, int code);
     void onActivate(bool active);
@@ -50,8 +55,11 @@ private:
     void showFileName(HWND box, const std::wstring& path);
     void showStatus(transfer::Status status);
 
+    DpiCalls dpi_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
     HWND lastFocus_ = nullptr;
     LiveRegion statusAnnouncer_;
 };

@@ -1,5 +1,7 @@
 #include "OpenDialog.h"
 
+#include "SystemLibrary.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,12 +11,10 @@ constexpr DWORD longestPath = 32768;
 
 using GetOpenFileNameCall = BOOL(WINAPI*)(OPENFILENAMEW*);
 
-// Looked up in the system folder only, never beside the program or in the
-// current folder, where a planted copy could stand in for it.
 GetOpenFileNameCall getOpenFileName()
 {
     static const GetOpenFileNameCall call = [] {
-        const HMODULE dialogs = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        const HMODULE dialogs = loadSystemLibrary(L"comdlg32.dll");
         return dialogs ? reinterpret_cast<GetOpenFileNameCall>(
                              reinterpret_cast<void*>(GetProcAddress(dialogs, "GetOpenFileNameW")))
                        : nullptr;

@@ -16,6 +16,9 @@
 class TOpenDialog {
 public:
     TOpenDialog();
+    // The dialog's options point into the name buffer it owns.
+    TOpenDialog(const TOpenDialog&) = delete;
+    TOpenDialog& operator=(const TOpenDialog&) = delete;
 
     // Runs the dialog modally over owner. Returns true and updates FileName
     // when the user confirms a name, which need not exist.

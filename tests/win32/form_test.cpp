@@ -93,7 +93,7 @@ TEST_P(FormControls, standWhereTheFormPutsThemScaledToTheDpi)
     const ControlCase& c = GetParam();
     const HWND control = form.*c.field;
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(GetDpiForWindow(form.Handle()), expectedDpi());
+    EXPECT_EQ(DpiCalls().forWindow(form.Handle()), expectedDpi());
     EXPECT_EQ(className(control), c.className);
     EXPECT_EQ(GetParent(control), form.Handle());
     EXPECT_TRUE(IsWindowVisible(control));
@@ -168,7 +168,7 @@ TEST_F(Form, frameHasCaptionAndCloseButtonOnlyAndCannotBeResized)
     EXPECT_FALSE(style & WS_THICKFRAME);
 
     const HMENU menu = GetSystemMenu(form.Handle(), FALSE);
-    for (const UINT command : {SC_SIZE, SC_MAXIMIZE, SC_MINIMIZE})
+    for (const UINT command : {SC_SIZE, SC_MAXIMIZE, SC_MINIMIZE, SC_RESTORE})
         EXPECT_EQ(GetMenuState(menu, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
     EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
 
@@ -190,19 +190,75 @@ TEST_F(Form, isCentredOnTheWorkArea)
     EXPECT_LE(std::abs((frame.top + frame.bottom) - (monitor.rcWork.top + monitor.rcWork.bottom)), 2);
 }
 
-TEST_F(Form, carriesTheProgramsIconAtBothSizes)
+int iconWidth(HICON icon)
 {
-    const auto big = reinterpret_cast<HICON>(GetClassLongPtrW(form.Handle(), GCLP_HICON));
-    const auto small = reinterpret_cast<HICON>(GetClassLongPtrW(form.Handle(), GCLP_HICONSM));
-    ASSERT_NE(big, nullptr);
-    ASSERT_NE(small, nullptr);
     ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(big, &info));
+    if (!icon || !GetIconInfo(icon, &info))
+        return 0;
     BITMAP colour{};
     GetObjectW(info.hbmColor, sizeof colour, &colour);
-    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXICON));
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
+    return colour.bmWidth;
+}
+
+HICON windowIcon(HWND window, WPARAM which)
+{
+    return reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+}
+
+TEST_F(Form, carriesTheProgramsIconAtBothSizes)
+{
+    const UINT dpi = DpiCalls().forWindow(form.Handle());
+    EXPECT_EQ(iconWidth(windowIcon(form.Handle(), ICON_BIG)), DpiCalls().systemMetric(SM_CXICON, dpi));
+    EXPECT_EQ(iconWidth(windowIcon(form.Handle(), ICON_SMALL)), DpiCalls().systemMetric(SM_CXSMICON, dpi));
+}
+
+// Moved to a screen of another scale, the window gets the rectangle the
+// system suggests, every control its place at the new dpi, and icons drawn
+// for it; the old icons are freed.
+TEST_F(Form, dpiChangeLaysTheWindowOutAgain)
+{
+    const UINT newDpi = expectedDpi() == 144 ? 96 : 144;
+    const HICON oldBig = windowIcon(form.Handle(), ICON_BIG);
+    RECT frame{};
+    GetWindowRect(form.Handle(), &frame);
+    RECT suggested{0, 0, MulDiv(343, static_cast<int>(newDpi), 96), MulDiv(80, static_cast<int>(newDpi), 96)};
+    AdjustWindowRectEx(&suggested, static_cast<DWORD>(GetWindowLongPtrW(form.Handle(), GWL_STYLE)), FALSE, 0);
+    OffsetRect(&suggested, frame.left + 10 - suggested.left, frame.top + 10 - suggested.top);
+
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), reinterpret_cast<LPARAM>(&suggested));
+
+    RECT moved{};
+    GetWindowRect(form.Handle(), &moved);
+    EXPECT_TRUE(EqualRect(&moved, &suggested));
+    const RECT button = placeInClient(form.Button2);
+    EXPECT_EQ(button.left, MulDiv(224, static_cast<int>(newDpi), 96));
+    EXPECT_EQ(button.top, MulDiv(32, static_cast<int>(newDpi), 96));
+    EXPECT_EQ(button.right - button.left, MulDiv(113, static_cast<int>(newDpi), 96));
+    const RECT bar = placeInClient(form.StatusBar1);
+    EXPECT_EQ(bar.top, MulDiv(61, static_cast<int>(newDpi), 96));
+    EXPECT_EQ(bar.right - bar.left, MulDiv(343, static_cast<int>(newDpi), 96));
+    EXPECT_EQ(iconWidth(windowIcon(form.Handle(), ICON_BIG)), DpiCalls().systemMetric(SM_CXICON, newDpi));
+    EXPECT_EQ(iconWidth(oldBig), 0) << "the old icon was not freed";
+}
+
+// Windows 7, 8 and 8.1 lack the per-monitor calls: the form is laid out at
+// the system's dpi instead.
+TEST(FormWithoutPerMonitorCalls, isLaidOutAtTheSystemDpi)
+{
+    const DpiCalls missing(+[](const char*) -> FARPROC { return nullptr; });
+    TForm1 form(GetModuleHandleW(nullptr), missing);
+    ASSERT_NE(form.Handle(), nullptr);
+    EXPECT_EQ(missing.forWindow(form.Handle()), expectedDpi());
+    const RECT button = placeInClient(form.Button1);
+    EXPECT_EQ(button.left, scaled(224));
+    EXPECT_EQ(button.bottom - button.top, scaled(22));
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, scaled(343));
+    EXPECT_EQ(client.bottom, scaled(80));
+    EXPECT_EQ(iconWidth(windowIcon(form.Handle(), ICON_SMALL)), GetSystemMetrics(SM_CXSMICON));
 }
 
 // The test program carries the program's own resources: Explorer's
