@@ -32,6 +32,8 @@ drive focused1 key enter cancel status "" focused1 key space cancel \
       key tab focused2 key enter nodialog status "Select a source file first" damaged "" \
       key escape press2 nodialog close
 drive focused1 key escape altf4
+# Escape is no shortcut for either button, also once a header is held.
+drive press1 choose "$(windows "$source_name")" status "Reading OK" key escape nodialog close
 cmp -s "$files/damaged.avi" "$files/damaged.orig" || fail "a refused repair changed the file"
 
 echo "capture and repair, the dialog offering the last path, a cancelled repair"

@@ -1,5 +1,6 @@
 #include "RecordingCalls.h"
 #include "TempFiles.h"
+#include "file_calls.h"
 #include "transfer.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,18 @@ TEST_F(WindowsFiles, readOnlyFileFailsToOpenAndStaysUnchanged)
 
     ASSERT_TRUE(SetFileAttributesW(fromUtf8(path).c_str(), FILE_ATTRIBUTE_NORMAL));
     EXPECT_EQ(readFile(path), before);
+}
+
+// The layer must pass on the system's refusal to flush, or a repair whose
+// bytes never reached the disk would say "Reparation OK". A handle that may
+// only read is one the system refuses.
+TEST_F(WindowsFiles, refusedFlushIsReportedByTheFileLayer)
+{
+    const std::string path = makeClip("clip.avi", HeaderSize, 8);
+    const transfer::FileHandle file = transfer::systemFileCalls.openShared(path);
+    ASSERT_NE(file, transfer::NoFile);
+    EXPECT_FALSE(transfer::systemFileCalls.flush(file));
+    transfer::systemFileCalls.close(file);
 }
 
 TEST_F(WindowsFiles, nameOutsideTheAnsiCodePageIsCapturedAndRepaired)

@@ -276,6 +276,26 @@ TEST(Resources, carryTheProgramsVersion)
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\040904B0\\ProductVersion",
                                reinterpret_cast<void**>(&version), &length));
     EXPECT_EQ(std::wstring(version), VARNHELM_VERSION);
+    wchar_t* copyright = nullptr;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\040904B0\\LegalCopyright",
+                               reinterpret_cast<void**>(&copyright), &length));
+    EXPECT_EQ(std::wstring(copyright).rfind(L"Copyright (c) ", 0), 0u) << "a copyright line";
+}
+
+// The manifest names the program's own version, and every Windows from 7 on.
+TEST(Resources, manifestCarriesTheVersionAndEveryWindowsFrom7)
+{
+    const HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(found, nullptr);
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
+    const std::string manifest(bytes, SizeofResource(nullptr, found));
+    const std::wstring wide(VARNHELM_VERSION);
+    EXPECT_NE(manifest.find("name=\"Varnhelm\" version=\"" + std::string(wide.begin(), wide.end()) + ".0\""),
+              std::string::npos);
+    for (const char* system : {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+                               "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
+        EXPECT_NE(manifest.find(system), std::string::npos) << system;
+    EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor<"), std::string::npos);
 }
 
 TEST_F(Form, tabOrderRunsButtonsThenBoxes)
