@@ -282,6 +282,34 @@ TEST(Resources, carryTheProgramsVersion)
     EXPECT_EQ(std::wstring(copyright).rfind(L"Copyright (c) ", 0), 0u) << "a copyright line";
 }
 
+// Windows asks for these sizes from 100 % to 200 % and in Explorer's views;
+// one it lacks is drawn from another, blurred. The 16-colour 32 stays too.
+TEST(Resources, iconHoldsEverySizeWindowsAsksForInFullColour)
+{
+#pragma pack(push, 2)
+    struct GroupEntry {
+        BYTE width, height, colours, reserved;
+        WORD planes, bitCount;
+        DWORD bytes;
+        WORD id;
+    };
+#pragma pack(pop)
+    const HRSRC found = FindResourceW(nullptr, L"MAINICON", MAKEINTRESOURCEW(14));
+    ASSERT_NE(found, nullptr);
+    const auto* group = static_cast<const WORD*>(LockResource(LoadResource(nullptr, found)));
+    const WORD count = group[2];
+    const auto* entries = reinterpret_cast<const GroupEntry*>(group + 3);
+    auto holds = [&](int size, WORD bitCount) {
+        for (WORD i = 0; i < count; ++i)
+            if ((entries[i].width ? entries[i].width : 256) == size && entries[i].bitCount == bitCount)
+                return true;
+        return false;
+    };
+    for (const int size : {16, 20, 24, 32, 40, 48, 64, 256})
+        EXPECT_TRUE(holds(size, 32)) << size;
+    EXPECT_TRUE(holds(32, 4));
+}
+
 // The manifest names the program's own version, and every Windows from 7 on.
 TEST(Resources, manifestCarriesTheVersionAndEveryWindowsFrom7)
 {
