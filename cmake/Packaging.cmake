@@ -1,5 +1,6 @@
 # What "cpack" makes from the install rules: on Windows one zip with the
-# program, the README and the licence; elsewhere a Debian package.
+# program, a readme written for Windows users and the licence; elsewhere a
+# Debian package. Beside each, its SHA-256 checksum.
 set(CPACK_PACKAGE_NAME varnhelm)
 set(CPACK_PACKAGE_VENDOR "The Varnhelm developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Make a damaged AVI clip play again with the header of an intact one")
@@ -7,7 +8,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 if(WIN32)
-    install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt DESTINATION . RENAME README.txt)
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_SYSTEM_NAME windows-x64)

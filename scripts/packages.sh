@@ -14,7 +14,7 @@ test_packages="libgtest-dev qt6-base-private-dev fonts-dejavu-core xvfb xauth xd
 # For the Debian package: dpkg-shlibdeps works out what it depends on.
 package_packages="dpkg-dev"
 # For checking the package.
-package_test_packages="lintian"
+package_test_packages="lintian unzip"
 # For the quality gates in CI: the sanitizer build uses g++'s own runtimes.
 quality_packages="clang-tidy"
 # For the Windows program, built with mingw-w64 and tested under Wine on an X
