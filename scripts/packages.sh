@@ -23,4 +23,4 @@ quality_packages="clang-tidy"
 # with std::thread and std::mutex; "wine" brings the loader wrapper beside
 # "wine64".
 windows_build_packages="g++-mingw-w64-x86-64-posix"
-windows_test_packages="$windows_build_packages wine64 wine openbox"
+windows_test_packages="$windows_build_packages wine64 wine openbox fonts-wqy-microhei"

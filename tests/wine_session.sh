@@ -115,6 +115,21 @@ ENV
     # A new prefix does not see the fonts of Debian's fonts-wine; without
     # them "MS Sans Serif" silently becomes another face.
     as_user cp /usr/share/wine/fonts/* "$dir/prefix/drive_c/windows/Fonts/"
+    # The faces a Windows system draws other scripts in, linked to Tahoma as
+    # Windows links its own: Wine's Tahoma has no Greek, and Wine no CJK face.
+    as_user cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+        /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$dir/prefix/drive_c/windows/Fonts/"
+    in_session "$loader" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+        /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei\0DejaVuSans.ttf,DejaVu Sans' /f \
+        >/dev/null 2>&1 </dev/null
+    # Wine's Uniscribe, which an edit box draws through, looks for Windows'
+    # own CJK faces by name.
+    for face in "MS UI Gothic" "MS Gothic" "Meiryo" "Yu Gothic" "SimSun" "Microsoft YaHei" "PMingLiU" \
+        "Microsoft JhengHei" "Gulim" "Malgun Gothic"; do
+        in_session "$loader" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
+            /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 </dev/null
+    done
+    restart_server
     ;;
 put)
     for file in "$@"; do

@@ -55,14 +55,32 @@ int scaled(int pixels, UINT dpi)
 
 // MS Sans Serif is a bitmap face, sharp only at its own size: 96 dpi. At any
 // other dpi Tahoma, the scalable face Windows itself puts in its place.
-HFONT createFormFont(UINT dpi, int height)
+HFONT createFont(const wchar_t* face, int height)
 {
     LOGFONTW font{};
     font.lfHeight = -height;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = DEFAULT_QUALITY;
-    wcscpy_s(font.lfFaceName, dpi == 96 ? L"MS Sans Serif" : L"Tahoma");
+    wcscpy_s(font.lfFaceName, face);
     return CreateFontIndirectW(&font);
+}
+
+HFONT createFormFont(UINT dpi, int height)
+{
+    return createFont(dpi == 96 ? L"MS Sans Serif" : L"Tahoma", height);
+}
+
+// The boxes show whatever name the dialog returns, in any script. A bitmap
+// face holds only its code page's characters and Windows links it to no
+// other face; Tahoma is linked to the system's faces for the other scripts.
+HFONT createBoxFont(UINT dpi)
+{
+    return createFont(L"Tahoma", scaled(fontHeight, dpi));
+}
+
+bool isBox(const FormControl& control)
+{
+    return lstrcmpW(control.className, WC_EDITW) == 0;
 }
 
 // The room a caption has: a label's whole width, a button's inside its edges.
@@ -149,8 +167,9 @@ TForm1::~TForm1()
 {
     if (window_)
         DestroyWindow(window_);
-    if (font_)
-        DeleteObject(font_);
+    for (const HFONT font : {font_, boxFont_})
+        if (font)
+            DeleteObject(font);
     for (const HICON icon : {bigIcon_, smallIcon_})
         if (icon)
             DestroyIcon(icon);
@@ -252,11 +271,15 @@ void TForm1::placeControls(UINT dpi)
         if (fits)
             break;
     }
+    const HFONT boxFont = createBoxFont(dpi);
     for (const FormControl& control : controls)
-        SendMessageW(this->*control.field, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (font_)
-        DeleteObject(font_);
+        SendMessageW(this->*control.field, WM_SETFONT, reinterpret_cast<WPARAM>(isBox(control) ? boxFont : font),
+                     FALSE);
+    for (const HFONT old : {font_, boxFont_})
+        if (old)
+            DeleteObject(old);
     font_ = font;
+    boxFont_ = boxFont;
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
 }
 

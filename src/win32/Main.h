@@ -58,6 +58,7 @@ private:
     DpiCalls dpi_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
+    HFONT boxFont_ = nullptr;
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
     HWND lastFocus_ = nullptr;

@@ -356,6 +356,62 @@ TEST_F(Form, repairBeforeAnyCaptureIsRefusedWithoutADialog)
     EXPECT_EQ(windowText(form.edCorrFile), L"");
 }
 
+// A text's drawing in a font through GDI, with the system's font linking, as
+// Windows draws a box's text.
+std::vector<DWORD> drawing(HFONT font, const std::wstring& text)
+{
+    constexpr int width = 160;
+    constexpr int height = 32;
+    const HDC screen = GetDC(nullptr);
+    const HDC context = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ previousBitmap = SelectObject(context, bitmap);
+    const HGDIOBJ previousFont = SelectObject(context, font);
+    RECT room{0, 0, width, height};
+    FillRect(context, &room, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(context, RGB(0, 0, 0));
+    SetBkMode(context, TRANSPARENT);
+    DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &room, DT_NOPREFIX | DT_SINGLELINE);
+    std::vector<DWORD> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(GetPixel(context, x, y));
+    SelectObject(context, previousFont);
+    SelectObject(context, previousBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(context);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+struct ScriptCase {
+    const char* name;
+    std::wstring text;
+    friend void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class NameInTheBox : public Form, public testing::WithParamInterface<ScriptCase> {};
+
+// Any name the dialog returns is drawn, in any script: no character of it
+// comes out as the missing-glyph box, which is how every face draws a code
+// point it lacks, such as the unassigned U+0378.
+TEST_P(NameInTheBox, isDrawnInEveryScript)
+{
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(form.edSrcFile, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    const std::vector<DWORD> missing = drawing(font, L"\u0378");
+    for (const wchar_t character : GetParam().text)
+        EXPECT_NE(drawing(font, std::wstring(1, character)), missing)
+            << "U+" << std::hex << static_cast<unsigned>(character) << " is drawn as a box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, NameInTheBox, testing::Values(
+    ScriptCase{"latinWithAccents", L"\u00E9\u00E8\u00E7\u00F1\u00FC\u00C5"},
+    ScriptCase{"cyrillic", L"\u0412\u0438\u0434\u0435\u043E"},
+    ScriptCase{"greek", L"\u0392\u03AF\u03BD\u03C4\u03B5\u03BF"},
+    ScriptCase{"japanese", L"\u65E5\u672C\u306E\u30D3\u30C7\u30AA"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct PathCase {
     const char* name;
     std::wstring_view wide;
