@@ -1,6 +1,7 @@
-// The least a window with the program's controls and font can cost on
+// The least a window with the program's controls and fonts can cost on
 // Windows: the same controls, placed by hand at 96 dpi, with no table, icon,
-// dialog or file logic. With --load-dialogs it also loads the common dialog
+// dialog or file logic; "MS Sans Serif" for the captions and Tahoma for the
+// boxes, as the program has them. With --load-dialogs it also loads the common dialog
 // DLL at start, which the program itself puts off until its first dialog.
 #include <windows.h>
 #include <commctrl.h>
@@ -43,6 +44,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show)
     face.lfHeight = -11;
     std::wcscpy(face.lfFaceName, L"MS Sans Serif");
     const HFONT font = CreateFontIndirectW(&face);
+    std::wcscpy(face.lfFaceName, L"Tahoma");
+    const HFONT boxFont = CreateFontIndirectW(&face);
     const struct {
         const wchar_t* className;
         DWORD style;
@@ -61,7 +64,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show)
     for (const auto& c : controls) {
         const HWND control = CreateWindowExW(c.exStyle, c.className, c.text, WS_CHILD | WS_VISIBLE | c.style, c.x, c.y,
                                              c.width, c.height, window, nullptr, instance, nullptr);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        const bool box = std::wcscmp(c.className, WC_EDITW) == 0;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(box ? boxFont : font), FALSE);
     }
     ShowWindow(window, show);
     MSG message;
@@ -72,5 +76,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show)
         DispatchMessageW(&message);
     }
     DeleteObject(font);
+    DeleteObject(boxFont);
     return 0;
 }
