@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks the Windows download as a Windows user gets it: the program, a
 # readme that Notepad shows as lines (CR LF), the licence, and the published
-# checksum that matches the zip.
+# checksum that matches the zip, and a program of at most 200 KB.
 # Usage: windows_zip_test.sh varnhelm-<version>-windows-x64.zip
 set -eu
 zip=$1
@@ -16,6 +16,8 @@ for file in varnhelm.exe README.txt LICENSE.txt; do
     [ -s "$work/$file" ] || fail "the zip lacks $file"
 done
 [ "$(ls "$work" | wc -l)" -eq 3 ] || fail "the zip holds more than the program, its readme and licence"
+size=$(stat -c %s "$work/varnhelm.exe")
+[ "$size" -le 204800 ] || fail "varnhelm.exe is $size bytes, over 200 KB"
 lines=$(wc -l <"$work/README.txt")
 crlf=$(grep -c "$(printf '\r')\$" "$work/README.txt" || true)
 [ "$lines" -gt 0 ] && [ "$crlf" -eq "$lines" ] || fail "README.txt has $crlf of $lines lines ending in CR LF"
