@@ -8,13 +8,13 @@ build_packages="cmake ninja-build g++ qt6-base-dev libxkbcommon-dev librsvg2-bin
 # end-to-end test, and the desktop's validators for the menu entry and the
 # software-centre metadata; and the Orca screen reader with its speech server,
 # on a D-Bus session of its own beside a small window manager, for what a
-# blind user hears.
+# blind user hears; devscripts' hardening-check for how the program is built.
 test_packages="libgtest-dev qt6-base-private-dev fonts-dejavu-core xvfb xauth xdotool x11-utils
-    appstream desktop-file-utils orca speech-dispatcher dbus-daemon at-spi2-core openbox"
+    appstream desktop-file-utils orca speech-dispatcher dbus-daemon at-spi2-core openbox devscripts"
 # For the Debian package: dpkg-shlibdeps works out what it depends on.
 package_packages="dpkg-dev"
 # For checking the package.
-package_test_packages="lintian unzip"
+package_test_packages="lintian unzip devscripts"
 # For the quality gates in CI: the sanitizer build uses g++'s own runtimes.
 quality_packages="clang-tidy"
 # For the Windows program, built with mingw-w64 and tested under Wine on an X

@@ -23,6 +23,7 @@ for file in $expected; do
     [ -e "$file" ] || fail "$file is not installed"
 done
 desktop-file-validate "/usr/share/applications/$id.desktop" || fail "the installed .desktop file is not valid"
+"$(dirname "$0")/hardening_test.sh" /usr/bin/varnhelm || fail "the packaged program is not hardened"
 
 home=$(mktemp -d)
 HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
