@@ -53,8 +53,6 @@ int scaled(int pixels, UINT dpi)
     return MulDiv(pixels, static_cast<int>(dpi), 96);
 }
 
-// MS Sans Serif is a bitmap face, sharp only at its own size: 96 dpi. At any
-// other dpi Tahoma, the scalable face Windows itself puts in its place.
 HFONT createFont(const wchar_t* face, int height)
 {
     LOGFONTW font{};
@@ -65,6 +63,8 @@ HFONT createFont(const wchar_t* face, int height)
     return CreateFontIndirectW(&font);
 }
 
+// MS Sans Serif is a bitmap face, sharp only at its own size: 96 dpi. At any
+// other dpi Tahoma, the scalable face Windows itself puts in its place.
 HFONT createFormFont(UINT dpi, int height)
 {
     return createFont(dpi == 96 ? L"MS Sans Serif" : L"Tahoma", height);
@@ -235,7 +235,8 @@ void TForm1::createControls()
                                                instance, nullptr);
     }
     // One part across the whole bar: it looks as a bar in simple mode does,
-    // and unlike one, screen readers find the text as the part's name.
+    // and unlike one, screen readers can read its text, which is then both
+    // the part's and the bar's own.
     int wholeWidth = -1;
     SendMessageW(StatusBar1, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&wholeWidth));
 }
