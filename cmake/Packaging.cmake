@@ -1,11 +1,10 @@
 # What "cpack" makes from the install rules: on Windows one zip with the
 # program, a readme written for Windows users and the licence; elsewhere a
-# Debian package. Beside each, its SHA-256 checksum.
+# Debian package.
 set(CPACK_PACKAGE_NAME varnhelm)
 set(CPACK_PACKAGE_VENDOR "The Varnhelm developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Make a damaged AVI clip play again with the header of an intact one")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 if(WIN32)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt DESTINATION . RENAME README.txt)
@@ -30,7 +29,8 @@ else()
 
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-    set(CPACK_STRIP_FILES ON)
+    # Not stripped here: the debug package takes the symbols out itself.
+    set(CPACK_STRIP_FILES OFF)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION video)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -42,6 +42,8 @@ else()
         set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Varnhelm developers <varnhelm@invalid>")
     endif()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # The symbols, for reading a crash report, in a package of their own.
+    set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
     # The window is laid out for its "MS Sans Serif"; without the package
     # Varnhelm fits its captions in another face.
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)

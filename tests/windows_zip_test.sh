@@ -9,8 +9,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$(dirname "$zip")" && sha256sum -c "$(basename "$zip").sha256" >/dev/null) \
-    || fail "the zip does not match its published checksum"
+(cd "$(dirname "$zip")" && grep -q " $(basename "$zip")\$" SHA256SUMS && sha256sum -c SHA256SUMS >/dev/null) \
+    || fail "SHA256SUMS does not list the zip, or a download does not match it"
 unzip -q "$zip" -d "$work"
 for file in varnhelm.exe README.txt LICENSE.txt; do
     [ -s "$work/$file" ] || fail "the zip lacks $file"
