@@ -8,9 +8,10 @@ build_packages="cmake ninja-build g++ qt6-base-dev libxkbcommon-dev librsvg2-bin
 # end-to-end test, and the desktop's validators for the menu entry and the
 # software-centre metadata; and the Orca screen reader with its speech server,
 # on a D-Bus session of its own beside a small window manager, for what a
-# blind user hears; devscripts' hardening-check for how the program is built.
+# blind user hears; devscripts' hardening-check for how the program is built;
+# ntfs-3g and attr for a real NTFS disk whose files carry Windows' attributes.
 test_packages="libgtest-dev qt6-base-private-dev fonts-dejavu-core xvfb xauth xdotool x11-utils
-    appstream desktop-file-utils orca speech-dispatcher dbus-daemon at-spi2-core openbox devscripts"
+    appstream desktop-file-utils orca speech-dispatcher dbus-daemon at-spi2-core openbox devscripts ntfs-3g attr fuse3"
 # For the Debian package: dpkg-shlibdeps works out what it depends on.
 package_packages="dpkg-dev"
 # For checking the package.

@@ -1,12 +1,16 @@
 // Loaded ahead of the C library (LD_PRELOAD), this stands in for a file
-// system the test machine does not have: one without locks, or one whose
-// device reports an error when asked to store the data. Each call fails with
-// the errno named in its environment variable, and behaves normally while the
-// variable is unset, so one test program can play every case.
+// system the test machine does not have: one without locks, one whose device
+// reports an error when asked to store the data, or an NTFS disk whose files
+// carry Windows' attributes. Each call fails with the errno named in its
+// environment variable (or answers the attributes given there), and behaves
+// normally while the variable is unset, so one test program can play every
+// case.
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -54,6 +58,24 @@ int fdatasync(int fd)
     }
     static const auto real = next<int (*)(int)>("fdatasync");
     return real(fd);
+}
+
+// An NTFS file's attributes as ntfs-3g gives them, from
+// VARNHELM_NTFS_ATTRIBUTES (a number, such as 0x21 for read-only and archive).
+ssize_t fgetxattr(int fd, const char* name, void* value, size_t size)
+{
+    const char* given = std::getenv("VARNHELM_NTFS_ATTRIBUTES");
+    if (given && std::strcmp(name, "system.ntfs_attrib") == 0) {
+        const auto attributes = static_cast<std::uint32_t>(std::strtoul(given, nullptr, 0));
+        if (size < sizeof attributes) {
+            errno = ERANGE;
+            return -1;
+        }
+        std::memcpy(value, &attributes, sizeof attributes);
+        return sizeof attributes;
+    }
+    static const auto real = next<ssize_t (*)(int, const char*, void*, size_t)>("fgetxattr");
+    return real(fd, name, value, size);
 }
 
 } // extern "C"

@@ -86,4 +86,37 @@ TEST_F(SystemFaultsPreloaded, deviceThatCannotStoreTheDataReportsWriteError)
     EXPECT_EQ(transfer::repair(folder.path("damaged.avi"), completeHeader(5)), Status::WriteFailed);
 }
 
+struct AttributeCase {
+    const char* name;
+    const char* attributes;
+    Status repair;
+    friend void PrintTo(const AttributeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class WindowsAttributesPreloaded : public SystemFaultsPreloaded,
+                                   public testing::WithParamInterface<AttributeCase> {};
+
+// On an NTFS disk a file that Windows marks read-only shows every write bit
+// here, yet must be refused as Windows refuses it; it can still be read.
+TEST_P(WindowsAttributesPreloaded, readOnlyAttributeRefusesTheRepairOnly)
+{
+    const Bytes clip = pattern(HeaderSize * 2, 6);
+    writeFile(folder.path("clip.avi"), clip);
+    const EnvironmentVariable attributes("VARNHELM_NTFS_ATTRIBUTES", GetParam().attributes);
+
+    HeaderBlock block;
+    EXPECT_EQ(transfer::capture(folder.path("clip.avi"), block), Status::ReadingOk);
+    EXPECT_EQ(transfer::repair(folder.path("clip.avi"), completeHeader(7)), GetParam().repair);
+    if (GetParam().repair == Status::OpenFailed) {
+        EXPECT_EQ(readFile(folder.path("clip.avi")), clip);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, WindowsAttributesPreloaded, testing::Values(
+    AttributeCase{"readOnly", "0x1", Status::OpenFailed},
+    AttributeCase{"readOnlyAndArchive", "0x21", Status::OpenFailed},
+    AttributeCase{"archiveOnly", "0x20", Status::ReparationOk},
+    AttributeCase{"normal", "0x80", Status::ReparationOk}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

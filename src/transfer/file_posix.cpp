@@ -1,10 +1,17 @@
 #include "file_calls.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
+#include <sys/xattr.h>
+#endif
 
 namespace transfer {
 namespace {
@@ -12,6 +19,27 @@ namespace {
 bool isWritableByAnyone(const struct stat& status)
 {
     return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+// A disk shared with Windows keeps Windows' read-only attribute beside the
+// mode bits: NTFS through ntfs-3g or the kernel's ntfs3 as an extended
+// attribute, FAT behind an ioctl. ntfs-3g shows such a file with every write
+// bit set, yet on Windows the same file cannot be opened for writing; it must
+// not be written here either. Where there is no such attribute, nothing
+// changes.
+bool markedReadOnlyByWindows(int fd)
+{
+#ifdef __linux__
+    constexpr std::uint32_t readOnly = 0x1; // FILE_ATTRIBUTE_READONLY, FAT's ATTR_RO
+    std::uint32_t attributes = 0;
+    if (::fgetxattr(fd, "system.ntfs_attrib", &attributes, sizeof attributes) == sizeof attributes)
+        return (attributes & readOnly) != 0;
+    if (::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attributes) == 0)
+        return (attributes & readOnly) != 0;
+#else
+    (void)fd;
+#endif
+    return false;
 }
 
 // The flock() lock is advisory: it stands in for the share modes Windows
@@ -56,7 +84,7 @@ FileHandle openRegularFile(const std::string& path, int access, int lock)
 
     struct stat opened {};
     bool usable = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
-                  && (!writing || isWritableByAnyone(opened));
+                  && (!writing || (isWritableByAnyone(opened) && !markedReadOnlyByWindows(fd)));
     if (usable) {
         const int flags = ::fcntl(fd, F_GETFL);
         usable = flags != -1 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
