@@ -45,8 +45,9 @@ else()
     # The symbols, for reading a crash report, in a package of their own.
     set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
     # The window is laid out for its "MS Sans Serif"; without the package
-    # Varnhelm fits its captions in another face.
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
+    # Varnhelm fits its captions in another face. Without Qt's Wayland plugin
+    # it opens only where an X server is offered.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-wayland")
     set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Varnhelm repairs an AVI video whose opening bytes are damaged. It reads the
 first 2,560 bytes, the header block, of an intact clip made by the same
 device with the same settings, and writes them over the first 2,560 bytes

@@ -1,7 +1,8 @@
 # The distribution's packages the project needs, sourced by the scripts.
 # fonts-wine ships the metric-compatible "MS Sans Serif" the window is laid
-# out for.
-build_packages="cmake ninja-build g++ qt6-base-dev libxkbcommon-dev librsvg2-bin fonts-wine"
+# out for; qt6-wayland lets the window open on a Wayland desktop with no X
+# server.
+build_packages="cmake ninja-build g++ qt6-base-dev libxkbcommon-dev librsvg2-bin fonts-wine qt6-wayland"
 # For the tests: GoogleTest, Qt's private headers (the form tests switch the
 # platform's accessibility on, as Qt's own tests do), a second sans-serif font
 # that is too wide for the layout, a real X server with input for the
@@ -9,9 +10,10 @@ build_packages="cmake ninja-build g++ qt6-base-dev libxkbcommon-dev librsvg2-bin
 # software-centre metadata; and the Orca screen reader with its speech server,
 # on a D-Bus session of its own beside a small window manager, for what a
 # blind user hears; devscripts' hardening-check for how the program is built;
-# ntfs-3g and attr for a real NTFS disk whose files carry Windows' attributes.
+# ntfs-3g and attr for a real NTFS disk whose files carry Windows' attributes;
+# a headless sway (and jq to read its answers) for a Wayland desktop.
 test_packages="libgtest-dev qt6-base-private-dev fonts-dejavu-core xvfb xauth xdotool x11-utils
-    appstream desktop-file-utils orca speech-dispatcher dbus-daemon at-spi2-core openbox devscripts ntfs-3g attr fuse3"
+    appstream desktop-file-utils orca speech-dispatcher dbus-daemon at-spi2-core openbox devscripts ntfs-3g attr fuse3 sway jq"
 # For the Debian package: dpkg-shlibdeps works out what it depends on.
 package_packages="dpkg-dev"
 # For checking the package.

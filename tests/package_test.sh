@@ -10,6 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 id=invalid.varnhelm.varnhelm
 
 lintian --fail-on error,warning "$deb" || fail "lintian found faults"
+dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland || fail "the package does not bring Qt's Wayland plugin"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >/dev/null
 listed=$(dpkg -L varnhelm)

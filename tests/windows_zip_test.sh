@@ -9,8 +9,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$(dirname "$zip")" && grep -q " $(basename "$zip")\$" SHA256SUMS && sha256sum -c SHA256SUMS >/dev/null) \
-    || fail "SHA256SUMS does not list the zip, or a download does not match it"
+# SHA256SUMS lists every download beside it, and each matches.
+for download in "$(dirname "$zip")"/*; do
+    name=$(basename "$download")
+    [ "$name" = SHA256SUMS ] || grep -q " $name\$" "$(dirname "$zip")/SHA256SUMS" \
+        || fail "SHA256SUMS does not list $name"
+done
+(cd "$(dirname "$zip")" && sha256sum -c SHA256SUMS >/dev/null) || fail "a download does not match SHA256SUMS"
 unzip -q "$zip" -d "$work"
 for file in varnhelm.exe README.txt LICENSE.txt; do
     [ -s "$work/$file" ] || fail "the zip lacks $file"
