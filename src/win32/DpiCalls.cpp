@@ -1,5 +1,7 @@
 #include "DpiCalls.h"
 
+#include "SystemLibrary.h"
+
 namespace {
 
 template <typename Call>
@@ -28,8 +30,7 @@ DpiCalls::DpiCalls(LookUp lookUp)
 
 FARPROC DpiCalls::inUser32(const char* name)
 {
-    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    return user32 ? GetProcAddress(user32, name) : nullptr;
+    return functionIn<FARPROC>(GetModuleHandleW(L"user32.dll"), name);
 }
 
 UINT DpiCalls::forWindow(HWND window) const

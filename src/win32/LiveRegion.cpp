@@ -26,20 +26,14 @@ struct Com {
     CoCreateInstanceCall createInstance = nullptr;
 };
 
-template <typename Call>
-Call lookUp(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 const Com& com()
 {
     static const Com calls = [] {
         Com found;
         if (const HMODULE ole = loadSystemLibrary(L"ole32.dll")) {
-            found.initialize = lookUp<CoInitializeExCall>(ole, "CoInitializeEx");
-            found.uninitialize = lookUp<CoUninitializeCall>(ole, "CoUninitialize");
-            found.createInstance = lookUp<CoCreateInstanceCall>(ole, "CoCreateInstance");
+            found.initialize = functionIn<CoInitializeExCall>(ole, "CoInitializeEx");
+            found.uninitialize = functionIn<CoUninitializeCall>(ole, "CoUninitialize");
+            found.createInstance = functionIn<CoCreateInstanceCall>(ole, "CoCreateInstance");
         }
         return found;
     }();

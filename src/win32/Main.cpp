@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "NamePart.h"
+#include "SystemLibrary.h"
 #include "WidePath.h"
 
 #include <commctrl.h>
@@ -118,12 +119,8 @@ bool captionFits(HWND control, HFONT font, UINT dpi)
 HICON loadProgramIcon(HINSTANCE instance, int width, int height)
 {
     using LoadIconWithScaleDownCall = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
-    static const auto scaleDown = [] {
-        const HMODULE controls = GetModuleHandleW(L"comctl32.dll");
-        return controls ? reinterpret_cast<LoadIconWithScaleDownCall>(
-                              reinterpret_cast<void*>(GetProcAddress(controls, "LoadIconWithScaleDown")))
-                        : nullptr;
-    }();
+    static const auto scaleDown =
+        functionIn<LoadIconWithScaleDownCall>(GetModuleHandleW(L"comctl32.dll"), "LoadIconWithScaleDown");
     HICON icon = nullptr;
     if (scaleDown && SUCCEEDED(scaleDown(instance, L"MAINICON", width, height, &icon)))
         return icon;

@@ -13,12 +13,8 @@ using GetOpenFileNameCall = BOOL(WINAPI*)(OPENFILENAMEW*);
 
 GetOpenFileNameCall getOpenFileName()
 {
-    static const GetOpenFileNameCall call = [] {
-        const HMODULE dialogs = loadSystemLibrary(L"comdlg32.dll");
-        return dialogs ? reinterpret_cast<GetOpenFileNameCall>(
-                             reinterpret_cast<void*>(GetProcAddress(dialogs, "GetOpenFileNameW")))
-                       : nullptr;
-    }();
+    static const GetOpenFileNameCall call =
+        functionIn<GetOpenFileNameCall>(loadSystemLibrary(L"comdlg32.dll"), "GetOpenFileNameW");
     return call;
 }
 
