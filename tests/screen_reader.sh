@@ -25,6 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 spoken=$work/spoken
+mark=0
 fail() {
     echo "FAIL: $*" >&2
     echo "--- spoken since the step began:" >&2
@@ -71,7 +72,6 @@ GenericLanguage "en" "en" "utf-8"
 AddVoice "en" "MALE1" "plain"
 EOF
 : >"$spoken"
-mark=0
 speech-dispatcher -d -t 0 -C "$work/speechd" -P "$work/speechd.pid" >"$work/speechd.log" 2>&1 \
     || fail "speech-dispatcher did not start"
 # Orca's debug log, which slows it down a great deal, only when asked for.
